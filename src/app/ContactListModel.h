@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ContactGroups.h"
+#include "book/ContactGroups.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

@@ -1,5 +1,5 @@
 // The contact list's grouping and name order, without a window.
-#include "app/ContactGroups.h"
+#include "book/ContactGroups.h"
 #include "core/NameCollator.h"
 
 #include <QtTest>

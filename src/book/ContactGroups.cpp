@@ -1,4 +1,4 @@
-#include "app/ContactGroups.h"
+#include "book/ContactGroups.h"
 
 #include "core/Codec.h"
 
