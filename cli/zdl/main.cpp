@@ -8,6 +8,7 @@
 #include "tools/BirthdayList.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +38,19 @@ int fail(const QString &what, const QString &message)
 {
     std::fprintf(stderr, "zdl: %s: %s\n", qPrintable(what), qPrintable(message));
     return 1;
+}
+
+// A file the reader could not read to its end: say how far it got, so a
+// script knows the contacts it gets are not all the file may hold.
+void warnIfNotWhole(const QString &file, const BookContent &book)
+{
+    if (book.whole)
+        return;
+    std::fprintf(stderr,
+                 "zdl: %s: warning: the file was not read whole: %zu contacts read, %lld of %lld bytes; "
+                 "the rest is damaged or is not an address book\n",
+                 qPrintable(file), book.records.size(), static_cast<long long>(book.bytesRead),
+                 static_cast<long long>(book.bytesTotal));
 }
 
 // File order of the texts: the single fields, the spouse, then the children.
@@ -153,6 +167,7 @@ int main(int argc, char *argv[])
         Result<BookContent> book = BookFile::read(args[1]);
         if (!book)
             return fail(args[1], book.message);
+        warnIfNotWhole(args[1], book.value);
         if (cmd == QLatin1String("info")) {
             out << "encrypted: " << book.value.encrypted << '\n'
                 << "format: " << Codec::decode(book.value.format) << '\n'
@@ -174,6 +189,11 @@ int main(int argc, char *argv[])
         Result<BookContent> book = BookFile::read(args[1]);
         if (!book)
             return fail(args[1], book.message);
+        warnIfNotWhole(args[1], book.value);
+        // Writing what was read of a damaged file over that file would lose
+        // the rest of it.
+        if (!book.value.whole && QFileInfo(args[1]).canonicalFilePath() == QFileInfo(args[2]).canonicalFilePath())
+            return fail(args[2], QStringLiteral("not overwriting a file that was not read whole"));
         if (Status s = BookFile::save(args[2], book.value.records, book.value.encrypted); !s)
             return fail(args[2], s.message);
         return 0;

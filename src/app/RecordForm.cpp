@@ -505,6 +505,10 @@ void RecordForm::copyInto(TEnreg &record) const
         const QString now = currentText(c);
         if (now == c.shown) {
             bytes[size_t(c.slot)] = c.stored;
+        } else if (c.kind == Kind::Date && !static_cast<DateEdit *>(c.widget)->holdsStorableText()) {
+            // A date still being typed, or left incomplete, is not stored: the
+            // record keeps the last whole date (or nothing) it had.
+            bytes[size_t(c.slot)] = record.textCopy(c.slot);
         } else if (c.kind == Kind::Memo) {
             QString lines = now;
             lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));

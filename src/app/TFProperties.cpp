@@ -24,6 +24,9 @@ TFProperties::TFProperties(QWidget *parent) : QDialog(parent)
         // File names and foreign identification texts are shown as they are.
         m_values[i]->setTextFormat(Qt::PlainText);
         m_values[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long path wraps anywhere rather than widen the dialog off the screen.
+        m_values[i]->setWordWrap(true);
+        m_values[i]->setMaximumWidth(560);
         form->addRow(m_labels[i], m_values[i]);
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
@@ -46,6 +49,25 @@ void TFProperties::setTexts(const QString &caption, const QString &name, const Q
             m_labels[i]->setText(*texts[i]);
 }
 
+namespace {
+
+// Any text from a file fits the dialog: one line, at most `max` characters,
+// the rest cut with an ellipsis (a file that is not a book can hold
+// thousands of characters where the identification text should be).
+QString bounded(const QString &text, qsizetype max)
+{
+    QString line = text.left(max * 4);
+    for (QChar &c : line)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    line = line.simplified();
+    if (line.size() > max || text.size() > max * 4)
+        line = line.left(max - 1) + QChar(0x2026);
+    return line;
+}
+
+} // namespace
+
 void TFProperties::fill(const QString &fileName, QByteArrayView format)
 {
     if (fileName.isEmpty()) {
@@ -56,8 +78,12 @@ void TFProperties::fill(const QString &fileName, QByteArrayView format)
     const QFileInfo info(fileName);
     const qint64 size = info.exists() ? info.size() : -1;
     m_values[0]->setText(fileName);
+    m_values[0]->setToolTip(fileName);
     m_values[1]->setText(QString::number(size) + QStringLiteral(" bytes"));
-    m_values[2]->setText(Codec::decode(format));
+    const QString formatText = Codec::decode(format.first(std::min<qsizetype>(format.size(), 4096)));
+    m_values[2]->setText(bounded(formatText, 60));
+    m_values[2]->setToolTip(bounded(formatText, 400));
+    adjustSize();
 }
 
 QString TFProperties::nameValue() const

@@ -373,6 +373,8 @@ void TFZandolin::setModified(bool modified)
 
 bool TFZandolin::loadBook(const QString &fileName)
 {
+    // Taken before reading: a change made while we read is noticed at Save.
+    const WholeFile::Stamp stamp = WholeFile::stamp(fileName);
     Result<BookContent> r = BookFile::read(fileName);
     if (!r) {
         Dialogs::error(this, r.message);
@@ -383,12 +385,19 @@ bool TFZandolin::loadBook(const QString &fileName)
     m_book.BookEncrypted = r.value.encrypted;
     m_book.BookFormat = std::move(r.value.format);
     m_book.BookFileName = QFileInfo(fileName).absoluteFilePath();
+    m_book.BookWhole = r.value.whole;
+    m_book.BookStamp = stamp;
     if (m_filter->count() > 0)
         m_filter->setCurrentIndex(0);
     clearForm();
     rebuildList();
     refreshCommands();
     refreshStatusBar();
+    if (!m_book.BookWhole)
+        Dialogs::warning(this, windowTitle(),
+                         fileCheckText("NotWhole")
+                             .arg(m_book.BookCount())
+                             .arg(QDir::toNativeSeparators(m_book.BookFileName)));
     emit bookLoaded();
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include <array>
 #include <memory>
@@ -126,6 +127,11 @@ public:
     // Writes the book; on success the book is no longer modified. With
     // `keepBackup` an existing file's previous version becomes its ".bak".
     bool saveBook(const QString &fileName, bool keepBackup = false);
+    // Before Save writes over the book's own file: a file that was not read
+    // whole, or that another program changed since, is only replaced when
+    // the user says so. Returns Save to go on, Cancel to stop, or Save as.
+    QMessageBox::StandardButton checkBeforeOverwrite();
+    QString fileCheckText(const char *key) const;
     void setModified(bool modified);
 
     // File commands. The save commands return true when the book was written.

@@ -7,6 +7,7 @@
 #include "book/BookFile.h"
 #include "platform/Dialogs.h"
 #include "settings/IniFile.h"
+#include "settings/LanguageKeys.h"
 
 #include <QAction>
 #include <QDir>
@@ -56,6 +57,8 @@ void TFZandolin::TBNewClick()
     // The new book has no file yet: the next Save asks for a name instead of
     // writing the empty book over the one that was open before.
     m_book.BookFileName.clear();
+    m_book.BookWhole = true;
+    m_book.BookStamp = {};
     clearForm();
     setModified(false);
     rebuildList();
@@ -110,6 +113,8 @@ bool TFZandolin::saveBook(const QString &fileName, bool keepBackup)
         Dialogs::error(this, s.message);
         return false;
     }
+    m_book.BookWhole = true;
+    m_book.BookStamp = WholeFile::stamp(fileName);
     setModified(false);
     if (m_settings.FolderOptionLoad == 1)
         m_settings.loadDir = QFileInfo(fileName).absolutePath();
@@ -124,6 +129,14 @@ bool TFZandolin::TBSaveClick()
     // the user chooses.
     if (m_book.BookFileName.isEmpty() || !QFileInfo::exists(m_book.BookFileName))
         return TBSaveAsClick();
+    switch (checkBeforeOverwrite()) {
+    case QMessageBox::Save:
+        break;
+    case QMessageBox::SaveAll: // "Save as..."
+        return TBSaveAsClick();
+    default:
+        return false;
+    }
     if (!saveBook(m_book.BookFileName))
         return false;
     rememberBook(m_book.BookFileName, false);
@@ -142,6 +155,32 @@ bool TFZandolin::TBSaveAsClick()
     m_book.BookFileName = name;
     rememberBook(name, true);
     return true;
+}
+
+QString TFZandolin::fileCheckText(const char *key) const
+{
+    const QString t = m_texts.text("FileChecks", key);
+    return t.isEmpty() ? LanguageKeys::defaultText("FileChecks", key) : t;
+}
+
+QMessageBox::StandardButton TFZandolin::checkBeforeOverwrite()
+{
+    const QString shown = QDir::toNativeSeparators(m_book.BookFileName);
+    QString question;
+    QList<Dialogs::Choice> choices;
+    const Dialogs::Choice saveAs{QMessageBox::SaveAll, fileCheckText("SaveAs")};
+    const Dialogs::Choice overwrite{QMessageBox::Save, fileCheckText("Overwrite")};
+    const Dialogs::Choice cancel{QMessageBox::Cancel, fileCheckText("Cancel")};
+    if (!m_book.BookWhole) {
+        question = fileCheckText("NotWholeSave").arg(shown).arg(m_book.BookCount());
+        choices = {saveAs, overwrite, cancel};
+    } else if (m_book.BookStamp.exists() && WholeFile::stamp(m_book.BookFileName) != m_book.BookStamp) {
+        question = fileCheckText("ChangedOnDisk").arg(shown);
+        choices = {overwrite, saveAs, cancel};
+    } else {
+        return QMessageBox::Save;
+    }
+    return Dialogs::choose(this, windowTitle(), question, choices, QMessageBox::Cancel);
 }
 
 // ---------------------------------------------------------------- recent books

@@ -1,14 +1,11 @@
 #include "book/BookFile.h"
 
 #include "book/BookState.h"
-#include "core/FileErrors.h"
+#include "core/WholeFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -73,6 +70,11 @@ namespace BookFile {
 BookContent parse(QByteArrayView data)
 {
     BookContent book;
+    book.bytesTotal = data.size();
+    // An empty file holds no book, but nothing is lost by writing one there.
+    if (data.isEmpty())
+        return book;
+    book.whole = false;
     Reader in(data);
     quint8 flag = 0;
     if (!in.readByte(flag))
@@ -82,8 +84,11 @@ BookContent parse(QByteArrayView data)
     if (!in.readLength(len))
         return book;
     QByteArrayView format;
-    in.readText(len, format);
+    const bool formatWhole = in.readText(len, format);
     book.format = format.toByteArray();
+    if (!formatWhole)
+        return book;
+    book.bytesRead = data.size() - in.left();
 
     // A record of empty texts takes 230 bytes: a fair lower bound for the
     // count, so the vector grows once instead of doubling on large books.
@@ -98,40 +103,24 @@ BookContent parse(QByteArrayView data)
         }
         quint8 locked = 0, category = 0;
         if (!complete || !in.readByte(locked) || !in.readByte(category))
-            break; // the record was cut short by the end of the file
+            return book; // the record was cut short by the end of the file
         TEnreg r;
         r.setTexts(texts);
         r.Locked = locked;
         r.Category = category;
         book.records.push_back(std::move(r));
+        book.bytesRead = data.size() - in.left();
     }
+    book.whole = true;
     return book;
 }
 
 Result<BookContent> read(const QString &fileName)
 {
-    QFile f(fileName);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) {
-        const int err = errno;
-        if (!f.exists())
-            return Result<BookContent>::failure(QStringLiteral("File not found"));
-        return Result<BookContent>::failure(FileErrors::forDevice(f, err));
-    }
-    const qint64 size = f.size();
-    if (size > 0) {
-        // Mapping avoids holding a second copy of a large book while parsing.
-        if (uchar *map = f.map(0, size)) {
-            BookContent content = parse(QByteArrayView(reinterpret_cast<const char *>(map), size));
-            f.unmap(map);
-            return Result<BookContent>::success(std::move(content));
-        }
-    }
-    errno = 0;
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return Result<BookContent>::failure(FileErrors::forDevice(f, errno));
-    return Result<BookContent>::success(parse(data));
+    Result<QByteArray> data = WholeFile::read(fileName);
+    if (!data)
+        return Result<BookContent>::failure(data.message);
+    return Result<BookContent>::success(parse(data.value));
 }
 
 namespace {
@@ -193,54 +182,25 @@ Status write(QIODevice &dev, const std::vector<TEnreg> &records, int encrypted)
     QByteArray buf = header(encrypted);
     qsizetype used = buf.size();
     buf.resize(kChunk);
-    auto flush = [&]() -> bool {
-        qsizetype done = 0;
-        while (done < used) {
-            errno = 0;
-            const qint64 n = dev.write(buf.constData() + done, used - done);
-            if (n <= 0)
-                return false;
-            done += n;
-        }
-        used = 0;
-        return true;
-    };
-    auto fail = [&dev]() {
-        const int err = errno;
-        if (auto *f = qobject_cast<QFileDevice *>(&dev))
-            return Status::failure(FileErrors::forDevice(*f, err));
-        return Status::failure(FileErrors::fromErrno(err, dev.errorString()));
-    };
     for (const TEnreg &r : records) {
         const qsizetype need = recordSize(r);
         if (used + need > buf.size()) {
-            if (!flush())
-                return fail();
+            if (Status s = WholeFile::writeAll(dev, buf.constData(), used); !s)
+                return s;
+            used = 0;
             if (need > buf.size())
                 buf.resize(need); // one very large record
         }
         putRecord(buf.data() + used, r);
         used += need;
     }
-    if (!flush())
-        return fail();
-    return Status::success();
+    return WholeFile::writeAll(dev, buf.constData(), used);
 }
 
 Status save(const QString &fileName, const std::vector<TEnreg> &records, int encrypted)
 {
-    QSaveFile f(fileName);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly))
-        return Status::failure(FileErrors::forDevice(f, errno));
-    if (Status s = write(f, records, encrypted); !s) {
-        f.cancelWriting();
-        return s;
-    }
-    errno = 0;
-    if (!f.commit())
-        return Status::failure(FileErrors::forDevice(f, errno));
-    return Status::success();
+    return WholeFile::save(fileName, [&](QIODevice &dev) { return write(dev, records, encrypted); },
+                           {.writeInPlaceIfNeeded = false, .makeFolder = false});
 }
 
 } // namespace BookFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/TEnreg.h"
+#include "core/WholeFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,12 @@ public:
     QString BookFileName;      // empty until a file was opened or saved
     TEnreg UndoRecord;
     bool EditsLive = false;
+    // False when the file was not read to its end: saving over it would
+    // destroy what could not be read, so that is never done silently.
+    bool BookWhole = true;
+    // The file as it was when loaded or last saved, to notice another
+    // program writing it in between.
+    WholeFile::Stamp BookStamp;
 
     int BookCount() const { return int(Book.size()); }
 

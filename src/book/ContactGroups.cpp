@@ -243,6 +243,45 @@ void ContactGroups::rebuild(const std::vector<TEnreg> &book, const ListOptions &
         else
             m_top.push_back(i);
     }
+    for (auto &g : m_groups)
+        orderTies(book, g);
+    orderTies(book, m_top);
+}
+
+int ContactGroups::compareRows(const std::vector<TEnreg> &book, int a, int b)
+{
+    if (const int c = keys().compare(a, b); c != 0)
+        return c;
+    SortKeyCache &o = otherKeys();
+    o.update(book, a, *m_collator);
+    o.update(book, b, *m_collator);
+    if (const int c = o.compare(a, b); c != 0)
+        return c;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+void ContactGroups::orderTies(const std::vector<TEnreg> &book, std::vector<int> &rows)
+{
+    // Rows come sorted by the main name; equal main names are put in the
+    // order of the other name, then of record number, so ten contacts called
+    // "Zoé" always come out in the same order.
+    SortKeyCache &k = keys();
+    SortKeyCache &o = otherKeys();
+    size_t i = 0;
+    while (i < rows.size()) {
+        size_t j = i + 1;
+        while (j < rows.size() && k.compare(rows[j - 1], rows[j]) == 0)
+            ++j;
+        if (j - i > 1) {
+            for (size_t t = i; t < j; ++t)
+                o.update(book, rows[t], *m_collator);
+            std::sort(rows.begin() + qsizetype(i), rows.begin() + qsizetype(j), [&o](int a, int b) {
+                const int c = o.compare(a, b);
+                return c != 0 ? c < 0 : a < b;
+            });
+        }
+        i = j;
+    }
 }
 
 bool ContactGroups::prepareOtherOrder(const std::vector<TEnreg> &book, int budget)
@@ -280,7 +319,8 @@ bool ContactGroups::needsSort(const std::vector<TEnreg> &book, int g)
         if (size_t(r) < book.size())
             k.update(book, r, *m_collator);
     for (size_t i = 1; i < rows.size(); ++i)
-        if (k.compare(rows[i - 1], rows[i]) > 0)
+        if (size_t(rows[i - 1]) < book.size() && size_t(rows[i]) < book.size()
+            && compareRows(book, rows[i - 1], rows[i]) > 0)
             return true;
     dirty = false;
     return false;
@@ -297,7 +337,12 @@ std::vector<int> ContactGroups::sortGroup(const std::vector<TEnreg> &book, int g
     std::vector<int> order(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return k.compare(rows[size_t(a)], rows[size_t(b)]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int ra = rows[size_t(a)], rb = rows[size_t(b)];
+        if (size_t(ra) >= book.size() || size_t(rb) >= book.size())
+            return k.compare(ra, rb) < 0;
+        return compareRows(book, ra, rb) < 0;
+    });
     std::vector<int> sortedRows(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         sortedRows[i] = rows[size_t(order[i])];

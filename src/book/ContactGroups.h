@@ -74,7 +74,8 @@ private:
 // The rows of the contact list, built from a book: 27 letter groups ("@"
 // then "A" to "Z") holding the contacts whose main name starts with that
 // letter, or one flat list. Each level is sorted by main name, without
-// regard to case, in the collator's locale. Record numbers are the rows'
+// regard to case, in the collator's locale; equal main names by the other
+// name, then by record number. Record numbers are the rows'
 // only content; texts are read from the book when shown.
 //
 // The rows are only sorted when asked to: by rebuild(), and by sortGroup()
@@ -149,6 +150,9 @@ public:
     size_t memoryUse() const;
 
 private:
+    // Main name, then the other name, then record number.
+    int compareRows(const std::vector<TEnreg> &book, int a, int b);
+    void orderTies(const std::vector<TEnreg> &book, std::vector<int> &rows);
     SortKeyCache &keys() { return m_options.surnameFirst ? m_surnameKeys : m_nameKeys; }
     SortKeyCache &otherKeys() { return m_options.surnameFirst ? m_nameKeys : m_surnameKeys; }
 

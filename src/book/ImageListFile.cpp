@@ -102,21 +102,11 @@ QByteArray serialize(const ImageListData &list)
 
 Result<ImageListData> read(const QString &fileName)
 {
-    QFile f(fileName);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly)) {
-        const int err = errno;
-        if (!f.exists())
-            return Result<ImageListData>::failure(QStringLiteral("File not found"));
-        return Result<ImageListData>::failure(FileErrors::forDevice(f, err));
-    }
-    if (f.size() > MaxFileSize)
-        return invalid();
-    errno = 0;
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return Result<ImageListData>::failure(FileErrors::forDevice(f, errno));
-    return parse(data);
+    const Result<QByteArray> data = WholeFile::read(fileName, MaxFileSize);
+    if (!data)
+        return data.message == QLatin1String("File too large") ? invalid()
+                                                               : Result<ImageListData>::failure(data.message);
+    return parse(data.value);
 }
 
 Status save(const QString &fileName, const ImageListData &list)

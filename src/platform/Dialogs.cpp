@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QPushButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QQueue>
@@ -49,6 +50,18 @@ void information(QWidget *parent, const QString &title, const QString &text)
     QMessageBox::information(parent, title, text);
 }
 
+void warning(QWidget *parent, const QString &title, const QString &text)
+{
+    hooks().shown << text;
+    if (!hooks().answers.isEmpty()) {
+        hooks().answers.dequeue();
+        return;
+    }
+    if (QApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QMessageBox::warning(parent, title, text);
+}
+
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons)
 {
@@ -56,6 +69,26 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
     if (!hooks().answers.isEmpty())
         return hooks().answers.dequeue();
     return QMessageBox::question(parent, title, text, buttons);
+}
+
+QMessageBox::StandardButton choose(QWidget *parent, const QString &title, const QString &text,
+                                   const QList<Choice> &choices, QMessageBox::StandardButton escape)
+{
+    hooks().shown << text;
+    if (!hooks().answers.isEmpty())
+        return hooks().answers.dequeue();
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("ChoiceBox"));
+    for (const Choice &c : choices) {
+        QPushButton *b = box.addButton(c.button);
+        b->setText(c.caption);
+        b->setObjectName(QStringLiteral("Choice%1").arg(int(c.button)));
+    }
+    box.setEscapeButton(box.button(escape));
+    box.setDefaultButton(escape);
+    box.exec();
+    const auto chosen = box.standardButton(box.clickedButton());
+    return chosen == QMessageBox::NoButton ? escape : chosen;
 }
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)

@@ -16,8 +16,18 @@ namespace Dialogs {
 // A message box with an OK button: errors ("File not found") and notices.
 void error(QWidget *parent, const QString &text);
 void information(QWidget *parent, const QString &title, const QString &text);
+void warning(QWidget *parent, const QString &title, const QString &text);
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons);
+// A warning that offers a choice: each button with its own caption. Escape
+// and the close box answer `escape`.
+struct Choice
+{
+    QMessageBox::StandardButton button;
+    QString caption;
+};
+QMessageBox::StandardButton choose(QWidget *parent, const QString &title, const QString &text,
+                                   const QList<Choice> &choices, QMessageBox::StandardButton escape);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);

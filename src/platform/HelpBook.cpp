@@ -1,6 +1,6 @@
 #include "platform/HelpBook.h"
 
-#include "core/FileErrors.h"
+#include "core/WholeFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -28,12 +28,10 @@ bool directive(const QString &line, QString &word, QString &rest)
 
 Result<HelpBook> HelpBook::read(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Result<HelpBook>::failure(FileErrors::forDevice(f, errno));
-    if (f.size() > MaxFileSize)
-        return Result<HelpBook>::failure(kBroken);
-    return parse(f.read(MaxFileSize + 1));
+    const Result<QByteArray> data = WholeFile::read(path, MaxFileSize);
+    if (!data)
+        return Result<HelpBook>::failure(data.message == QLatin1String("File too large") ? kBroken : data.message);
+    return parse(data.value);
 }
 
 Result<HelpBook> HelpBook::parse(const QByteArray &content)

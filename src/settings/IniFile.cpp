@@ -1,10 +1,9 @@
 #include "settings/IniFile.h"
 
 #include "core/Codec.h"
+#include "core/WholeFile.h"
 
-#include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {
@@ -22,10 +21,12 @@ void IniFile::load()
 {
     if (m_path.isEmpty())
         return;
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    // A settings or language file is a few kilobytes; anything beyond the
+    // limit, or anything that is not a regular file, reads as missing.
+    const Result<QByteArray> data = WholeFile::read(m_path, MaxFileSize);
+    if (!data)
         return;
-    parse(f.readAll());
+    parse(data.value);
 }
 
 void IniFile::parse(const QByteArray &content)
@@ -229,19 +230,9 @@ Status IniFile::store()
         m_utf8 = true; // rather than lose characters the code page lacks
     bytes = m_utf8 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : Codec::encode(text);
 
-    QSaveFile f(m_path);
-    // A settings file can be a link the user set up; write through it.
-    f.setDirectWriteFallback(true);
-    const auto fail = [this] {
+    // A settings file in a folder we may not create files in is written in
+    // place; a failure is reported all the same.
+    if (!WholeFile::save(m_path, bytes, {.writeInPlaceIfNeeded = true, .makeFolder = false}))
         return Status::failure(QStringLiteral("Unable to write to %1").arg(m_path));
-    };
-    if (!f.open(QIODevice::WriteOnly))
-        return fail();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return fail();
-    }
-    if (!f.commit())
-        return fail();
     return Status::success();
 }

@@ -16,6 +16,8 @@ class IniFile
 {
 public:
     static constexpr int MaxValueLength = 2047;
+    // The largest file read; a larger one reads as missing.
+    static constexpr qint64 MaxFileSize = 4 << 20;
 
     explicit IniFile(QString path);
     // A file's content without a file behind it (writes then fail).

@@ -404,6 +404,13 @@ const LanguageKey kKeys[] = {
     {"Preferences", "BirthdayRemind", "Remind me of upcoming birthdays"},
     {"Preferences", "Birthday1", "Remind me"},
     {"Preferences", "Birthday2", "days before birthday."},
+    // Files that cannot be trusted to be written over
+    {"FileChecks", "NotWhole", "Only %1 contacts could be read from \"%2\". The rest of the file is damaged or is not an address book. The file will not be overwritten unless you choose to."},
+    {"FileChecks", "NotWholeSave", "\"%1\" was not read whole. Saving here replaces everything in it with the %2 contacts that could be read. Save the book under another name instead?"},
+    {"FileChecks", "ChangedOnDisk", "\"%1\" was changed by another program since this book was opened or saved. Saving here replaces those changes."},
+    {"FileChecks", "Overwrite", "&Overwrite"},
+    {"FileChecks", "SaveAs", "&Save as..."},
+    {"FileChecks", "Cancel", "Cancel"},
 };
 // clang-format on
 

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <Qt>
 
+#include <algorithm>
+
 const std::array<ToolbarButtonKey, ToolbarButtonCount> ToolbarButtonKeys = {{
     {"New", true},      {"Open", true},    {"Save", true},      {"SaveAs", true},  {"Import", false},
     {"Export", false},  {"Lock", false},   {"Unlock", false},   {"Encrypt", false}, {"Decrypt", false},
@@ -66,7 +68,8 @@ void Settings::read(const IniFile &ini, const AppPaths &paths)
     AdvScrollBars = ini.readBool(P, QStringLiteral("AdvScrollBars"), false);
     CheckBoxes = ini.readBool(P, QStringLiteral("CheckBoxes"), false);
     LoadFile = ini.readString(P, QStringLiteral("LoadFile"));
-    MRUNumber = ini.readInteger(QStringLiteral("MRUList"), QStringLiteral("Number"), 4);
+    MRUNumber = std::clamp(ini.readInteger(QStringLiteral("MRUList"), QStringLiteral("Number"), 4), 0,
+                           RecentList::MaxItems);
     Port = ini.readInteger(P, QStringLiteral("Port"), 0);
     DialingMode = ini.readInteger(P, QStringLiteral("DialingMode"), 1);
     DialingMethod = ini.readInteger(P, QStringLiteral("DialingMethod"), 0);
@@ -91,7 +94,9 @@ void Settings::read(const IniFile &ini, const AppPaths &paths)
 
 void RecentList::setMax(int max)
 {
-    m_max = qMax(0, max);
+    // The preferences offer 0 to 4; a larger number in a hand-edited file
+    // would have every load and store walk to it.
+    m_max = std::clamp(max, 0, MaxItems);
     while (m_items.size() > m_max)
         m_items.removeLast();
 }

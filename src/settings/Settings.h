@@ -77,7 +77,8 @@ struct Settings
 class RecentList
 {
 public:
-    explicit RecentList(int max = 4) : m_max(max) {}
+    static constexpr int MaxItems = 4;
+    explicit RecentList(int max = MaxItems) { setMax(max); }
 
     int max() const { return m_max; }
     void setMax(int max);

@@ -25,8 +25,8 @@ QDate BirthdayList::nextBirthday(QDate birth, QDate today)
 
 std::optional<QDate> BirthdayList::birthDateOf(QByteArrayView text)
 {
-    if (text.isEmpty() || text[0] < '1' || text[0] > '9')
-        return std::nullopt;
+    // Any valid date in the short date format, "05/03/1990" as well as
+    // "15/03/1990"; texts that are no such date are passed over.
     const QDate d = ShortDate::parse(text);
     if (!d.isValid())
         return std::nullopt;

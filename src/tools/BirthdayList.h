@@ -31,9 +31,9 @@ public:
     // on 1 March in common years.
     static QDate nextBirthday(QDate birth, QDate today);
 
-    // The birth date the loader offers for a Birthday text: only texts that
-    // begin with a digit 1 to 9 are looked at, and of these only those that
-    // hold a valid date in the short date format. Nothing for any other text.
+    // The birth date the loader offers for a Birthday text: any text that
+    // holds a valid date in the short date format, leading zero or not.
+    // Nothing for any other text.
     static std::optional<QDate> birthDateOf(QByteArrayView text);
 
     void clear() { m_rows.clear(); }

@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QValidator>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -52,6 +53,70 @@ QIcon calendarIcon()
     return QIcon(pm);
 }
 
+// Accepts only what can still become a date that exists: a day 01 to 31, a
+// month 01 to 12, a year 0001 to 9999, and once all are typed a real day
+// ("31/04" and "29/02" of a common year are refused). A keystroke that
+// would break this is undone as it is typed. Texts that do not fit the mask
+// (shown as they are) are left alone.
+class DateValidator : public QValidator
+{
+public:
+    DateValidator(QString format, QObject *parent) : QValidator(parent), m_format(std::move(format)) {}
+
+    State validate(QString &input, int &) const override
+    {
+        if (input.size() != m_format.size())
+            return Acceptable;
+        struct Field
+        {
+            QString digits; // blanks where nothing is typed yet
+            bool complete = true, blank = true;
+        };
+        Field day, month, year;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar f = m_format[i];
+            if (!f.isLetter()) {
+                if (input[i] != f)
+                    return Acceptable; // not the mask's shape: a foreign text
+                continue;
+            }
+            Field &field = f == QLatin1Char('d') ? day : f == QLatin1Char('M') ? month : year;
+            const QChar c = input[i];
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            field.digits += digit ? c : QLatin1Char(' ');
+            field.complete &= digit;
+            field.blank &= !digit;
+        }
+        if (day.blank && month.blank && year.blank)
+            return Acceptable;
+        if (!twoDigitsFit(day.digits, 31) || !twoDigitsFit(month.digits, 12))
+            return Invalid;
+        if (year.complete && year.digits.toInt() == 0)
+            return Invalid;
+        if (!day.complete || !month.complete || !year.complete)
+            return Intermediate;
+        return QDate(year.digits.toInt(), month.digits.toInt(), day.digits.toInt()).isValid() ? Acceptable : Invalid;
+    }
+
+private:
+    // Whether two digit places (blank where not typed) can still make a
+    // number from 1 to `max`.
+    static bool twoDigitsFit(const QString &d, int max)
+    {
+        const bool hasTens = d[0] != QLatin1Char(' '), hasUnits = d[1] != QLatin1Char(' ');
+        const int tens = hasTens ? d[0].digitValue() : -1, units = hasUnits ? d[1].digitValue() : -1;
+        if (hasTens && hasUnits) {
+            const int v = tens * 10 + units;
+            return v >= 1 && v <= max;
+        }
+        if (hasTens)
+            return tens <= max / 10;
+        return true;
+    }
+
+    QString m_format;
+};
+
 } // namespace
 
 DateEdit::DateEdit(QWidget *parent, const QString &format, const QLocale &locale)
@@ -62,6 +127,7 @@ DateEdit::DateEdit(QWidget *parent, const QString &format, const QLocale &locale
     m_mask += QStringLiteral("; ");
     setInputMask(m_mask);
     setMaxLength(int(m_format.size()));
+    setValidator(new DateValidator(m_format, this));
     m_calendarAction = addAction(calendarIcon(), QLineEdit::TrailingPosition);
     m_calendarAction->setObjectName(QStringLiteral("CalendarButton"));
     connect(m_calendarAction, &QAction::triggered, this, &DateEdit::showCalendar);
@@ -113,6 +179,12 @@ void DateEdit::setDateText(const QString &text)
 void DateEdit::clearDate()
 {
     setDateText(QString());
+}
+
+bool DateEdit::holdsStorableText() const
+{
+    const QString t = dateText();
+    return t.trimmed().isEmpty() || t == emptyText() || date().isValid();
 }
 
 QDate DateEdit::date() const

@@ -32,6 +32,10 @@ public:
 
     // The mask's empty text, e.g. "  /  /    ".
     QString emptyText() const;
+    // True when the field holds a whole date that exists, or nothing: only
+    // then may its text be stored. A date being typed, or one the user left
+    // incomplete, is not.
+    bool holdsStorableText() const;
     QString format() const { return m_format; }
 
     // Read-only also disables the calendar button.

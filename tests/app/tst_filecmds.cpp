@@ -13,6 +13,8 @@
 #include <QPushButton>
 
 #include <csignal>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 using namespace AppTest;
@@ -84,6 +86,12 @@ private slots:
     void failedSaveKeepsEverything_data();
     void failedSaveKeepsEverything();
     void saveOfGoneFileAsksForName();
+    void saveOnAFullDiskKeepsEverything();
+    void bookNotReadWholeIsNotOverwrittenSilently_data();
+    void bookNotReadWholeIsNotOverwrittenSilently();
+    void saveAsksWhenAnotherProgramChangedTheFile_data();
+    void saveAsksWhenAnotherProgramChangedTheFile();
+    void propertiesOfAForeignFileFitTheScreen();
     void newForgetsFileAndEncryption();
     void openSetsFileSettingsAndFolder();
     void openCancelledOrFailingChangesNothing();
@@ -215,9 +223,168 @@ void TestFileCommands::failedSaveKeepsEverything()
     QCOMPARE(fileBytes(bak), bakBytes);
     QCOMPARE(filesIn(f.booksDir()), (QStringList{"family.bak", "family.zdl"}));
     QVERIFY(w.book().BookModified);
-    QVERIFY(!w.statusPanel(1)->text().isEmpty() || w.texts().Modified.isEmpty());
+    QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("Modified"));
     QCOMPARE(w.book().BookFileName, path);
     QCOMPARE(QString::fromLatin1(fileBytes(f.settingsFile())), settingsBefore);
+}
+
+void TestFileCommands::saveOnAFullDiskKeepsEverything()
+{
+    Fixture f;
+    if (::geteuid() != 0)
+        QSKIP("mounting a small tmpfs needs root; the window's save on a full disk was not tried");
+    const QString disk = f.book(QStringLiteral("disk"));
+    QDir().mkpath(disk);
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("this machine refuses to mount a tmpfs");
+    struct Unmount
+    {
+        QString dir;
+        ~Unmount() { ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH); }
+    } unmount{disk};
+
+    const QString path = disk + QStringLiteral("/family.zdl");
+    QVERIFY(BookFile::save(path, contacts(3, "old"), 0));
+    const QByteArray oldBytes = fileBytes(path);
+    {
+        QFile filler(disk + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray chunk(1024, 'f');
+        while (filler.write(chunk) == chunk.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
+    }
+    TFZandolin &w = f.start({path});
+    // Under the 16 KiB that a buffered writer keeps until it closes.
+    w.book().Book = contacts(20, "new");
+    QVERIFY(BookFile::serialize(w.book().Book, 0).size() < 16 * 1024);
+    w.setModified(true);
+
+    QVERIFY(!w.TBSaveClick());
+    QCOMPARE(Dialogs::Test::shownMessages(), QStringList{QStringLiteral("Disk full")});
+    QCOMPARE(fileBytes(path), oldBytes);
+    QVERIFY(w.book().BookModified);
+    QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("Modified"));
+}
+
+void TestFileCommands::bookNotReadWholeIsNotOverwrittenSilently_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("overwritten");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("save as") << int(QMessageBox::SaveAll) << false;
+    QTest::newRow("overwrite") << int(QMessageBox::Save) << true;
+}
+
+void TestFileCommands::bookNotReadWholeIsNotOverwrittenSilently()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, overwritten);
+    Fixture f;
+    // A book cut to half its length: some contacts read, the rest lost.
+    const QByteArray whole = BookFile::serialize(contacts(60, "c"), 0);
+    const QString path = f.book(QStringLiteral("cut.zdl"));
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(whole.left(whole.size() / 2));
+    }
+    const QByteArray cutBytes = fileBytes(path);
+    TFZandolin &w = f.start({path});
+    const int read = w.book().BookCount();
+    QVERIFY(read > 0 && read < 60);
+    QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
+    const QString told = Dialogs::Test::shownMessages().constFirst();
+    QVERIFY2(told.contains(QString::number(read)) && told.contains(QStringLiteral("cut.zdl"))
+                 && told.contains(QStringLiteral("not an address book")),
+             qPrintable(told));
+
+    Dialogs::Test::clear();
+    Dialogs::Test::setNextAnswer(QMessageBox::StandardButton(answer));
+    const QString other = f.book(QStringLiteral("recovered.zdl"));
+    if (answer == QMessageBox::SaveAll)
+        Dialogs::Test::setNextFileName(other);
+    const bool saved = w.TBSaveClick();
+    QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
+    QVERIFY(Dialogs::Test::shownMessages().constFirst().contains(QStringLiteral("was not read whole")));
+    QCOMPARE(saved, answer != QMessageBox::Cancel);
+    QCOMPARE(fileBytes(path) == cutBytes, !overwritten);
+    if (answer == QMessageBox::SaveAll) {
+        QCOMPARE(int(readBook(other).size()), read);
+        QCOMPARE(w.book().BookFileName, other);
+    }
+    if (saved) {
+        // What was saved is a whole book: the next Save asks nothing.
+        Dialogs::Test::clear();
+        QVERIFY(w.TBSaveClick());
+        QVERIFY(Dialogs::Test::shownMessages().isEmpty());
+    }
+}
+
+void TestFileCommands::saveAsksWhenAnotherProgramChangedTheFile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel);
+    QTest::newRow("overwrite") << int(QMessageBox::Save);
+}
+
+void TestFileCommands::saveAsksWhenAnotherProgramChangedTheFile()
+{
+    QFETCH(int, answer);
+    Fixture f;
+    const QString path = f.writeBook(QStringLiteral("shared.zdl"), {contact("Ann", "Lee")});
+    TFZandolin &w = f.start({path});
+    w.book().Book.push_back(contact("Bob", "Ray"));
+    w.setModified(true);
+
+    // Another program saves the same book in between.
+    QVERIFY(BookFile::save(path, {contact("Ann", "Lee"), contact("Cy", "Other")}, 0));
+    const QByteArray theirs = fileBytes(path);
+
+    Dialogs::Test::setNextAnswer(QMessageBox::StandardButton(answer));
+    const bool saved = w.TBSaveClick();
+    QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
+    QVERIFY(Dialogs::Test::shownMessages().constFirst().contains(QStringLiteral("changed by another program")));
+    QCOMPARE(saved, answer == QMessageBox::Save);
+    QCOMPARE(fileBytes(path) == theirs, !saved);
+    QCOMPARE(w.book().BookModified, !saved);
+
+    // A save of our own is no reason to ask again.
+    if (saved) {
+        Dialogs::Test::clear();
+        w.setModified(true);
+        QVERIFY(w.TBSaveClick());
+        QVERIFY(Dialogs::Test::shownMessages().isEmpty());
+    }
+}
+
+void TestFileCommands::propertiesOfAForeignFileFitTheScreen()
+{
+    Fixture f;
+    // Any file can be opened; one that is not a book puts thousands of
+    // characters where the identification text should be.
+    QByteArray text;
+    for (int i = 0; i < 400; ++i)
+        text += "tcpmux          1/tcp        # TCP port service multiplexer\n";
+    const QString path = f.book(QStringLiteral("services.zdl"));
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    TFZandolin &w = f.start({path});
+    QSize size;
+    QString format;
+    onNextModal([&](QWidget *d) {
+        size = d->size();
+        format = d->findChild<QLabel *>(QStringLiteral("FormatValue"))->text();
+        click(d, "ButtonOk");
+    });
+    w.action(Cmd::Properties)->trigger();
+    QVERIFY2(size.width() <= 800 && size.height() <= 400, qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    QVERIFY(format.size() <= 60);
+    QVERIFY(!format.contains(QLatin1Char('\n')));
 }
 
 void TestFileCommands::saveOfGoneFileAsksForName()

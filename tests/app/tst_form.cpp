@@ -71,6 +71,8 @@ private slots:
     void categoryPickerWritesTheRecord();
     void characterOutsideTheCodePage();
     void birthdayEdit();
+    void birthdayEditTakesOnlyRealDates_data();
+    void birthdayEditTakesOnlyRealDates();
     void clearedAfterFilter();
 };
 
@@ -392,6 +394,46 @@ void TestForm::birthdayEdit()
     QCOMPARE(date->dateText(), QStringLiteral("  /  /    "));
     f.clickRecord(0);
     QCOMPARE(date->dateText(), QStringLiteral("12/03/1980"));
+}
+
+void TestForm::birthdayEditTakesOnlyRealDates_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("whole date") << "05071957" << "05/07/1957" << QByteArray("05/07/1957");
+    QTest::newRow("left incomplete") << "18" << "18/  /    " << QByteArray("  /  /    ");
+    QTest::newRow("no month 89") << "0189" << "01/  /    " << QByteArray("  /  /    ");
+    QTest::newRow("no day 40") << "4" << "  /  /    " << QByteArray("  /  /    ");
+    QTest::newRow("no day 00") << "00" << "0 /  /    " << QByteArray("  /  /    ");
+    QTest::newRow("no 31 April") << "31041990" << "31/04/199 " << QByteArray("  /  /    ");
+    QTest::newRow("no 29 February 1990") << "29021990" << "29/02/199 " << QByteArray("  /  /    ");
+    QTest::newRow("29 February 1992") << "29021992" << "29/02/1992" << QByteArray("29/02/1992");
+    QTest::newRow("no year 0000") << "01020000" << "01/02/000 " << QByteArray("  /  /    ");
+}
+
+void TestForm::birthdayEditTakesOnlyRealDates()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, stored);
+    ListWindow f;
+    TEnreg r = contact("Anna", "Martin");
+    r.setText(TEnreg::Birthday, "01/01/2000");
+    QVERIFY(f.open({r}));
+    f.clickRecord(0);
+    DateEdit *date = f.form()->birthdayEdit();
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    // Emptied: an empty birthday is a birthday the record may hold.
+    QCOMPARE(f.w->book().Book[0].text(TEnreg::Birthday), QByteArrayView("  /  /    "));
+    date->home(false);
+    QTest::keyClicks(date, typed);
+    QCOMPARE(date->dateText(), shown);
+    // What is not a whole date that exists is never handed to the record:
+    // it keeps the last text that was one (or the empty field).
+    QCOMPARE(f.w->book().Book[0].text(TEnreg::Birthday), QByteArrayView(stored));
 }
 
 void TestForm::clearedAfterFilter()

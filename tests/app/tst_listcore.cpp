@@ -39,6 +39,7 @@ private slots:
     void emptyBookShowsTheLetterGroups();
     void filterAndGroups();
     void flatListAndSurnameFirst();
+    void equalNamesOrderedByTheOtherName();
     void renamedContactKeepsItsRowUntilSorted();
     void keysFollowEditsAndDeletes();
     void recordNumberFreedAndTakenAgainIsListed();
@@ -157,6 +158,35 @@ void TestListCore::flatListAndSurnameFirst()
     g.rebuild(book, o);
     QCOMPARE(namesOf(book, g.group(0), TEnreg::Name), QStringList{"Carl"}); // empty surname: "@"
     QCOMPARE(namesOf(book, g.group(13), TEnreg::Name), QStringList{"Anne"});
+}
+
+void TestListCore::equalNamesOrderedByTheOtherName()
+{
+    // Ten contacts called Zoé (in any case) in no particular record order:
+    // the list orders them by surname, then by record number.
+    std::vector<TEnreg> book = {contact("Zo\xe9", "Petit"), contact("Zo\xe9", "Bernard"), contact("zo\xe9", "Martin"),
+                                contact("Zo\xe9", "Durand"), contact("ZO\xc9", "Leroy"),  contact("Zo\xe9", "Bernard"),
+                                contact("Zo\xe9", "Moreau"), contact("Zo\xe9", "Arnaud"), contact("Zo\xe9", ""),
+                                contact("Zo\xe9", "Girard"), contact("Yves", "Zola")};
+    for (const QLocale &locale : {QLocale(QLocale::French, QLocale::France), QLocale::c()}) {
+        ContactGroups g(locale);
+        g.rebuild(book, ListOptions{});
+        const std::vector<int> expected = {8, 7, 1, 5, 3, 9, 4, 2, 6, 0};
+        QCOMPARE(g.group(26), expected);
+        // Surname first: equal surnames by first name.
+        ListOptions surnameFirst;
+        surnameFirst.surnameFirst = true;
+        g.rebuild(book, surnameFirst);
+        QCOMPARE(g.group(2), (std::vector<int>{1, 5}));
+        // A renamed contact sorted in again lands among its equals by surname.
+        g.rebuild(book, ListOptions{});
+        book[10].setText(TEnreg::Name, "Zo\xe9");
+        g.noteChanged(10);
+        QVERIFY(!g.sortGroup(book, 25).empty() || g.group(25).size() == 1);
+        g.rebuild(book, ListOptions{});
+        QCOMPARE(g.group(26), (std::vector<int>{8, 7, 1, 5, 3, 9, 4, 2, 6, 0, 10}));
+        book[10].setText(TEnreg::Name, "Yves");
+    }
 }
 
 void TestListCore::renamedContactKeepsItsRowUntilSorted()

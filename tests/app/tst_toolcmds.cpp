@@ -35,7 +35,7 @@ std::vector<TEnreg> bookWithBirthdays()
     std::vector<TEnreg> b{contact("Ann", "Smith"), contact("Bob", "Stone"), contact("Cy", "Young")};
     b[1].setText(TEnreg::Birthday, comingBirthday());
     b[1].setText(TEnreg::Street, "1 rue Haute\r\nB\xe2timent C");
-    b[2].setText(TEnreg::Birthday, "0" + comingBirthday().mid(1)); // a leading zero: never offered
+    b[2].setText(TEnreg::Birthday, "0" + comingBirthday().mid(1)); // a leading zero: offered too
     return b;
 }
 
@@ -140,7 +140,7 @@ void TestToolCommands::birthdayWindowAtStartUp()
         TFZandolin &w = f.start({path});
         QVERIFY(w.birthdayWindow()->isVisible());
         QVERIFY(!w.birthdayWindow()->isModal());
-        QCOMPARE(birthdayRows(w), 1);
+        QCOMPARE(birthdayRows(w), 2);
         const QTreeWidgetItem *row =
             w.birthdayWindow()->findChild<QTreeWidget *>(QStringLiteral("JBirthday"))->topLevelItem(0);
         QCOMPARE(row->text(0), QStringLiteral("Bob Stone"));
@@ -153,7 +153,7 @@ void TestToolCommands::birthdayWindowAtStartUp()
     // Not shown by itself when the settings say so; the Tools command shows it.
     f.writeSettings("[Birthday]\r\nShowBirthday=0\r\n");
     TFZandolin &w = f.start({path});
-    QCOMPARE(birthdayRows(w), 1);
+    QCOMPARE(birthdayRows(w), 2);
     QVERIFY(!w.birthdayWindow()->isVisible());
     w.action(Cmd::Birthdays)->trigger();
     QVERIFY(w.birthdayWindow()->isVisible());
@@ -169,7 +169,7 @@ void TestToolCommands::birthdayWindowAfterOpenNotAfterRecent()
 
     // From the recent books: the list is built, the window not shown.
     QVERIFY(w.openRecentFile(withBirthdays));
-    QCOMPARE(birthdayRows(w), 1);
+    QCOMPARE(birthdayRows(w), 2);
     QVERIFY(!w.birthdayWindow()->isVisible());
 
     Dialogs::Test::setNextFileName(without);
@@ -179,7 +179,7 @@ void TestToolCommands::birthdayWindowAfterOpenNotAfterRecent()
 
     Dialogs::Test::setNextFileName(withBirthdays);
     w.action(Cmd::Open)->trigger();
-    QCOMPARE(birthdayRows(w), 1);
+    QCOMPARE(birthdayRows(w), 2);
     QVERIFY(w.birthdayWindow()->isVisible());
 }
 

@@ -172,19 +172,20 @@ void TestBook::readerEdgeCases_data()
     QTest::addColumn<int>("records");
     QTest::addColumn<int>("encrypted");
     QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("whole"); // a book cut short must never be taken for all there is
 
     const Bytes head = Bytes().byte(0).text("ID");
-    QTest::newRow("empty file") << QByteArray() << 0 << 0 << QByteArray();
-    QTest::newRow("flag only") << QByteArray("\x01", 1) << 0 << 1 << QByteArray();
-    QTest::newRow("ends after identification") << head.data << 0 << 0 << QByteArray("ID");
-    QTest::newRow("negative identification length") << Bytes().byte(0).len(-5).data << 0 << 0 << QByteArray();
-    QTest::newRow("two records") << Bytes(head).record("a").record("b").data << 2 << 0 << QByteArray("ID");
+    QTest::newRow("empty file") << QByteArray() << 0 << 0 << QByteArray() << true;
+    QTest::newRow("flag only") << QByteArray("\x01", 1) << 0 << 1 << QByteArray() << false;
+    QTest::newRow("ends after identification") << head.data << 0 << 0 << QByteArray("ID") << true;
+    QTest::newRow("negative identification length") << Bytes().byte(0).len(-5).data << 0 << 0 << QByteArray() << true;
+    QTest::newRow("two records") << Bytes(head).record("a").record("b").data << 2 << 0 << QByteArray("ID") << true;
     {
         const QByteArray three = Bytes(head).record("a").record("b").record("c").data;
         const QByteArray two = Bytes(head).record("a").record("b").data;
-        QTest::newRow("cut in the third record") << three.left(two.size() + 100) << 2 << 0 << QByteArray("ID");
+        QTest::newRow("cut in the third record") << three.left(two.size() + 100) << 2 << 0 << QByteArray("ID") << false;
         QTest::newRow("third record misses its category") << three.left(three.size() - 1) << 2 << 0
-                                                          << QByteArray("ID");
+                                                          << QByteArray("ID") << false;
     }
     {
         Bytes neg(head);
@@ -192,10 +193,14 @@ void TestBook::readerEdgeCases_data()
         for (int i = 1; i < TEnreg::TextCount; ++i)
             neg.text("x");
         neg.byte(1).byte(3);
-        QTest::newRow("negative length") << neg.data << 1 << 0 << QByteArray("ID");
+        QTest::newRow("negative length") << neg.data << 1 << 0 << QByteArray("ID") << true;
     }
+    QTest::newRow("bytes after the last record") << Bytes(head).record("a").raw("xyz").data << 1 << 0
+                                                 << QByteArray("ID") << false;
+    QTest::newRow("a text file") << QByteArray("# Network services\ntcpmux 1/tcp\n") << 0 << int('#')
+                                 << QByteArray("work services\ntcpmux 1/tcp\n") << false;
     QTest::newRow("text runs past the end") << Bytes(head).record("a").len(1000).raw("short").data << 1 << 0
-                                            << QByteArray("ID");
+                                            << QByteArray("ID") << false;
 }
 
 void TestBook::readerEdgeCases()
@@ -204,7 +209,9 @@ void TestBook::readerEdgeCases()
     QFETCH(int, records);
     QFETCH(int, encrypted);
     QFETCH(QByteArray, format);
+    QFETCH(bool, whole);
     const BookContent b = BookFile::parse(file);
+    QCOMPARE(b.whole, whole);
     QCOMPARE(int(b.records.size()), records);
     QCOMPARE(b.encrypted, encrypted);
     QCOMPARE(b.format, format);

@@ -113,7 +113,8 @@ void TestTools::birthDateOfText_data()
     QTest::newRow("plain date") << QByteArray("12/05/1980") << QDate(1980, 5, 12);
     QTest::newRow("with a time") << QByteArray("12/05/1980 14:30") << QDate(1980, 5, 12);
     QTest::newRow("with seconds and blanks") << QByteArray("31/12/1999  9:05:01 ") << QDate(1999, 12, 31);
-    QTest::newRow("leading zero day") << QByteArray("05/12/1980") << QDate();
+    QTest::newRow("leading zero day") << QByteArray("05/12/1980") << QDate(1980, 12, 5);
+    QTest::newRow("leading zero day and month") << QByteArray("01/02/2001") << QDate(2001, 2, 1);
     QTest::newRow("empty") << QByteArray() << QDate();
     QTest::newRow("empty date mask") << QByteArray("  /  /    ") << QDate();
     QTest::newRow("no such day") << QByteArray("31/02/1990") << QDate();
@@ -144,7 +145,7 @@ void TestTools::scanBook()
     BookState book;
     book.Book = {
         born("Ann", "Smith", "16/06/1980"), // 1 day
-        born("Bob", "", "05/06/1980"),      // leading zero: not offered
+        born("Bob", "", "05/07/1980"),      // leading zero: 20 days
         born("Cid", "Ray", "31/02/1980"),   // not a date: skipped, the scan goes on
         person("Dan"),                      // no birthday
         born("Eve", "Lee", "15/06/2001"),   // today
@@ -152,17 +153,20 @@ void TestTools::scanBook()
     };
     BirthdayList list;
     list.scan(book, today, 30);
-    QCOMPARE(list.rows().size(), size_t(2));
+    QCOMPARE(list.rows().size(), size_t(3));
     QCOMPARE(list.rows()[0].record, 0);
     QCOMPARE(list.rows()[0].name, QByteArray("Ann Smith"));
     QCOMPARE(list.rows()[0].days, 1);
-    QCOMPARE(list.rows()[1].record, 4);
-    QCOMPARE(list.rows()[1].days, 0);
-    QCOMPARE(list.rows()[1].age, 22);
+    QCOMPARE(list.rows()[1].record, 1);
+    QCOMPARE(list.rows()[1].days, 20);
+    QCOMPARE(list.rows()[1].age, 43);
+    QCOMPARE(list.rows()[2].record, 4);
+    QCOMPARE(list.rows()[2].days, 0);
+    QCOMPARE(list.rows()[2].age, 22);
 
     // A new scan starts from an empty list; an encrypted book gives none.
     list.scan(book, today, 365);
-    QCOMPARE(list.rows().size(), size_t(3));
+    QCOMPARE(list.rows().size(), size_t(4));
     book.BookEncrypted = 1;
     list.scan(book, today, 365);
     QVERIFY(list.isEmpty());
