@@ -1,0 +1,160 @@
+#pragma once
+
+#include "book/TEnreg.h"
+#include "core/Result.h"
+#include "exchange/TextEncoding.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <span>
+#include <vector>
+
+// Delimited text files read into contacts.
+//
+// One row per line: every delimiter ends a cell, and a row's cells are the
+// text before the first delimiter, the text between each two, and the text
+// after the last. The table has as many columns as the most delimiters any
+// one row holds (m delimiters give m columns, so the text after the last
+// delimiter of the longest rows is not taken). A row starts checked when its
+// line holds a delimiter. This reads back exactly what the CSV export
+// writes.
+//
+// With quoting on (RFC 4180), a cell that starts with a double quote runs to
+// the matching quote: it may hold the delimiter, doubled quotes (one quote
+// each) and line breaks (kept as CR LF), and a row then spans as many lines
+// as its quoted cells do.
+//
+// The table keeps one offset per row into the converted text and cuts cells
+// only when asked, so a preview of a 100,000-line file costs a few hundred
+// kilobytes beyond the text, and a model can answer data() from cell().
+namespace CsvImport {
+
+// The largest file read. Row offsets are 31 bits wide.
+inline constexpr qint64 MaxFileBytes = qint64(256) << 20;
+
+struct Options
+{
+    char delimiter = ';'; // one byte of the book's code page
+    bool quoted = false;
+};
+
+// Why these options cannot split a file, or empty when they can.
+QString problem(const Options &options);
+
+// A file as read, with the encoding it is read in and its text in the
+// book's code page.
+struct Source
+{
+    QByteArray raw;
+    QByteArray encoding;
+    TextEncoding::BookText text;
+
+    // Reads the text again in another encoding (the encoding box changed).
+    Status setEncoding(QByteArrayView name);
+};
+
+// Reads a file (only a regular file, at most MaxFileBytes) and converts it
+// from `encoding`, or from the guessed encoding when that is empty.
+Result<Source> load(const QString &path, QByteArrayView encoding = {});
+// The same for bytes already in memory.
+Result<Source> fromBytes(QByteArray raw, QByteArrayView encoding = {});
+
+// True when the first line that is not empty looks written with quotes: it
+// starts with a double quote, or a delimiter in it is followed by one.
+bool looksQuoted(QByteArrayView text, char delimiter);
+
+class Table
+{
+public:
+    Table() = default;
+    // Splits `text` (at most MaxFileBytes of it; the rest is not read).
+    // Options with a problem() give an empty table, as does an empty
+    // delimiter box in the dialog.
+    static Table parse(const TextEncoding::BookText &text, Options options);
+
+    int rowCount() const { return m_rows.empty() ? 0 : int(m_rows.size()) - 1; }
+    // m: the most delimiters found in one row.
+    int columnCount() const { return m_columns; }
+    const Options &options() const { return m_options; }
+
+    // Whether the row holds a delimiter: the rows that start checked.
+    bool hasDelimiter(int row) const { return (m_rows[size_t(row)] & FlagBit) != 0; }
+    // The number of cells of the row: its delimiters plus one.
+    int cellCount(int row) const;
+    // Cell `column` of the row (counting from 0), in the book's code page;
+    // empty past the row's last cell.
+    QByteArray cell(int row, int column) const;
+    // The row's text as it stands in the file, line breaks and quotes
+    // included, without the line break that ends it.
+    QByteArrayView line(int row) const;
+
+    // Calls f(column, cell) for the row's first `limit` cells. A view may
+    // point into `scratch`, which must live as long as the views are used.
+    template <typename F>
+    void forEachCell(int row, int limit, std::vector<QByteArray> &scratch, F &&f) const;
+
+private:
+    static constexpr quint32 FlagBit = 0x80000000u;
+    qsizetype beginOf(int row) const { return qsizetype(m_rows[size_t(row)] & ~FlagBit); }
+    qsizetype endOf(int row) const;
+    const char *nextDelimiter(const char *p, const char *end) const;
+    // The quoted cell starting at p (on its quote): appends its text to
+    // `out` and returns where its raw text ends.
+    const char *quotedCell(const char *p, const char *end, QByteArray &out) const;
+
+    QByteArray m_text;
+    std::vector<bool> m_replacedAt; // only when '?' is the delimiter
+    // Start of each row with the delimiter flag in the top bit, and one
+    // more entry: the end of the text.
+    std::vector<quint32> m_rows;
+    int m_columns = 0;
+    // The last row ends inside a quoted cell that never closes.
+    bool m_openAtEnd = false;
+    Options m_options;
+};
+
+// The check marks rows start with: those holding a delimiter, less the
+// first `skip` rows.
+std::vector<bool> defaultChecks(const Table &table, int skip = 0);
+
+// One new contact per checked row, in row order. Column j fills the field
+// whose caption number is columnFields[j] (1 to 48; anything else fills
+// nothing); entries past the table's columns are ignored and columns past
+// the entries fill nothing. When two columns fill the same field the one
+// further right wins. Rows shorter than the table give empty texts.
+std::vector<TEnreg> records(const Table &table, std::span<const int> columnFields, const std::vector<bool> &checked);
+
+// The children of a "/"-separated text: its parts that are not empty, the
+// first ten of them. The export writes each child followed by "/" and the
+// empty ones too, and the record keeps its children from the first element
+// on, without gaps.
+int splitChildren(QByteArrayView text, std::array<QByteArrayView, TEnreg::ChildCount> &children);
+
+// --- inline ---
+
+template <typename F>
+void Table::forEachCell(int row, int limit, std::vector<QByteArray> &scratch, F &&f) const
+{
+    const char *p = m_text.constData() + beginOf(row);
+    const char *const end = m_text.constData() + endOf(row);
+    for (int column = 0; column < limit; ++column) {
+        const char *stop;
+        if (m_options.quoted && p < end && *p == '"') {
+            scratch.emplace_back();
+            QByteArray &buf = scratch.back();
+            stop = quotedCell(p, end, buf);
+            f(column, QByteArrayView(buf));
+        } else {
+            stop = nextDelimiter(p, end);
+            f(column, QByteArrayView(p, stop - p));
+        }
+        if (stop >= end)
+            return;
+        p = stop + 1;
+    }
+}
+
+} // namespace CsvImport

@@ -1,0 +1,477 @@
+#include "exchange/TextEncoding.h"
+
+#include "core/Codec.h"
+
+#include <QStringDecoder>
+
+#include <uchardet/uchardet.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+namespace TextEncoding {
+
+namespace {
+
+// UTF-8 of each byte of the book's code page: length, then up to 3 bytes.
+struct Utf8Of
+{
+    std::array<std::array<char, 4>, 256> seq{};
+};
+
+const Utf8Of &utf8Table()
+{
+    static const Utf8Of table = [] {
+        Utf8Of t;
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QByteArray u = Codec::decode(QByteArrayView(&byte, 1)).toUtf8();
+            t.seq[size_t(b)][0] = char(u.size());
+            std::memcpy(t.seq[size_t(b)].data() + 1, u.constData(), size_t(u.size()));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The byte of the book's code page for a code point, or -1.
+int bookByte(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return int(cp);
+    // The 32 bytes 0x80..0x9F: what the codec makes of them.
+    static const std::array<char32_t, 32> high = [] {
+        std::array<char32_t, 32> h{};
+        for (int b = 0; b < 32; ++b) {
+            const char byte = char(0x80 + b);
+            h[size_t(b)] = Codec::decode(QByteArrayView(&byte, 1)).at(0).unicode();
+        }
+        return h;
+    }();
+    for (int b = 0; b < 32; ++b)
+        if (high[size_t(b)] == cp)
+            return 0x80 + b;
+    return -1;
+}
+
+bool equalsNoCase(QByteArrayView a, const char *b)
+{
+    return a.compare(QByteArrayView(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isUtf8Name(QByteArrayView name)
+{
+    return equalsNoCase(name, "UTF-8") || equalsNoCase(name, "UTF8");
+}
+
+bool isBookName(QByteArrayView name)
+{
+    return equalsNoCase(name, "windows-1252") || equalsNoCase(name, "cp1252") || equalsNoCase(name, "x-cp1252");
+}
+
+// Length of the well-formed UTF-8 sequence at p (1 to 4), decoding it into
+// cp; 0 when the bytes there are not one. `max` bytes are available.
+int utf8Sequence(const unsigned char *p, qsizetype max, char32_t &cp, int &badLength)
+{
+    const unsigned char b = p[0];
+    int need;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        need = 1;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        need = 2;
+        cp = b & 0x0F;
+        if (b == 0xE0)
+            lo = 0xA0;
+        else if (b == 0xED)
+            hi = 0x9F; // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need = 3;
+        cp = b & 0x07;
+        if (b == 0xF0)
+            lo = 0x90;
+        else if (b == 0xF4)
+            hi = 0x8F; // nothing past U+10FFFF
+    } else {
+        badLength = 1;
+        return 0;
+    }
+    // The longest prefix of a valid sequence counts as one bad character.
+    for (int k = 1; k <= need; ++k) {
+        if (k >= max) {
+            badLength = k;
+            return 0;
+        }
+        const unsigned char c = p[k];
+        const unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
+        if (c < l || c > h) {
+            badLength = k;
+            return 0;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    return need + 1;
+}
+
+constexpr quint64 HighBits = 0x8080808080808080ULL;
+
+// Leading bytes below 0x80, eight at a time.
+qsizetype asciiRun(const unsigned char *p, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i + 8 <= n) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (w & HighBits)
+            break;
+        i += 8;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// Marks `pos` as a replaced character in `t`, making the map on first use.
+void markReplaced(BookText &t, qsizetype pos, qsizetype capacity)
+{
+    if (t.replacedAt.empty())
+        t.replacedAt.assign(size_t(capacity), false);
+    t.replacedAt[size_t(pos)] = true;
+    ++t.replaced;
+}
+
+void utf8ToBook(QByteArrayView in, BookText &t)
+{
+    QByteArray &out = t.text;
+    out.resize(in.size()); // never longer than the UTF-8
+    char *o = out.data();
+    qsizetype w = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(in.data());
+    const qsizetype n = in.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype run = asciiRun(p + i, n - i);
+        std::memcpy(o + w, p + i, size_t(run));
+        w += run;
+        i += run;
+        if (i >= n)
+            break;
+        char32_t cp = 0;
+        int bad = 0;
+        const int len = utf8Sequence(p + i, n - i, cp, bad);
+        const int b = len > 0 ? bookByte(cp) : -1;
+        if (b >= 0) {
+            o[w++] = char(b);
+        } else {
+            o[w] = '?';
+            markReplaced(t, w, in.size());
+            ++w;
+        }
+        i += len > 0 ? len : bad;
+    }
+    out.truncate(w);
+}
+
+void stringToBook(QStringView s, BookText &t)
+{
+    QByteArray &out = t.text;
+    out.resize(s.size());
+    char *o = out.data();
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t cp = s[i].unicode();
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(s[i], s[i + 1]);
+            ++i;
+        }
+        const int b = bookByte(cp);
+        if (b >= 0) {
+            o[w++] = char(b);
+        } else {
+            o[w] = '?';
+            markReplaced(t, w, s.size());
+            ++w;
+        }
+    }
+    out.truncate(w);
+}
+
+// For an encoding of one byte per character: the book byte of each byte
+// (-1 where the code page has no such character). Empty for other encodings.
+std::vector<int> singleByteTable(QByteArrayView name)
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = char(b);
+    const QByteArray nameZ = name.toByteArray();
+    QStringDecoder whole(nameZ.constData(), QStringDecoder::Flag::Stateless);
+    const QString decoded = whole.decode(all);
+    if (decoded.size() != 256)
+        return {};
+    std::vector<int> table(256);
+    for (int b = 0; b < 256; ++b) {
+        QStringDecoder one(nameZ.constData(), QStringDecoder::Flag::Stateless);
+        const QString c = one.decode(all.mid(b, 1));
+        if (c.size() != 1 || c[0] != decoded[b])
+            return {};
+        table[size_t(b)] = bookByte(c[0].unicode());
+    }
+    return table;
+}
+
+void singleByteToBook(QByteArrayView in, const std::vector<int> &table, BookText &t)
+{
+    QByteArray &out = t.text;
+    out.resize(in.size());
+    char *o = out.data();
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const int b = table[size_t(static_cast<unsigned char>(in[i]))];
+        if (b >= 0) {
+            o[i] = char(b);
+        } else {
+            o[i] = '?';
+            markReplaced(t, i, in.size());
+        }
+    }
+}
+
+// UTF-16 without a byte-order mark: many zero bytes, nearly all on the same
+// side of each pair.
+QByteArray utf16WithoutMark(QByteArrayView bytes)
+{
+    const qsizetype n = std::min<qsizetype>(bytes.size(), 4096) & ~qsizetype(1);
+    if (n < 4)
+        return {};
+    qsizetype even = 0, odd = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (bytes[i] == 0)
+            (i % 2 == 0 ? even : odd) += 1;
+    const qsizetype pairs = n / 2;
+    if (odd * 10 >= pairs * 4 && even * 20 <= pairs)
+        return "UTF-16LE";
+    if (even * 10 >= pairs * 4 && odd * 20 <= pairs)
+        return "UTF-16BE";
+    return {};
+}
+
+// libuchardet's guess from the lines that hold bytes above 0x7F (the rest
+// tells an 8-bit code page nothing), up to a megabyte of them. `counts`
+// receives how often each byte occurs in those lines.
+QByteArray uchardetGuess(QByteArrayView bytes, std::array<qsizetype, 256> &counts)
+{
+    constexpr qsizetype Budget = 1 << 20;
+    counts.fill(0);
+    std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> ud(uchardet_new(), uchardet_delete);
+    if (!ud)
+        return {};
+    qsizetype fed = 0;
+    qsizetype i = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    while (i < bytes.size() && fed < Budget) {
+        const void *nl = std::memchr(p + i, '\n', size_t(bytes.size() - i));
+        const qsizetype end = nl ? static_cast<const unsigned char *>(nl) - p + 1 : bytes.size();
+        if (asciiRun(p + i, end - i) < end - i) {
+            for (qsizetype k = i; k < end; ++k)
+                ++counts[p[k]];
+            if (uchardet_handle_data(ud.get(), bytes.data() + i, size_t(end - i)) != 0)
+                break;
+            fed += end - i;
+        }
+        i = end;
+    }
+    uchardet_data_end(ud.get());
+    return QByteArray(uchardet_get_charset(ud.get()));
+}
+
+// Whether an 8-bit guess should give way to the book's own code page, the
+// encoding of our own files and the likeliest one of files made beside
+// them. It does when there is too little to go on (the guess for a lone
+// "Andr\xe9" is as likely Central European as anything), when it reads
+// every byte of the file as the book's code page does, and when it is
+// another Latin alphabet that reads no more letters than the book's code
+// page: French read as ISO-8859-2 turns "è" into "č", a letter either way,
+// while Polish read as Windows-1252 turns "ą" and "ż" into "±" and "¿".
+bool bookCodePageReadsAsWell(QByteArrayView guess, const std::array<qsizetype, 256> &counts)
+{
+    constexpr qsizetype MinHighBytes = 16;
+    qsizetype high = 0;
+    for (int b = 0x80; b < 0x100; ++b)
+        high += counts[size_t(b)];
+    if (high < MinHighBytes)
+        return true;
+    const std::vector<int> table = singleByteTable(guess);
+    if (table.empty())
+        return false; // a multi-byte encoding: libuchardet knows best
+    const QByteArray nameZ = guess.toByteArray();
+    bool identical = true;
+    qsizetype guessLetters = 0, bookLetters = 0, latinLetters = 0;
+    for (int b = 0x80; b < 0x100; ++b) {
+        if (counts[size_t(b)] == 0)
+            continue;
+        const char byte = char(b);
+        QStringDecoder dec(nameZ.constData(), QStringDecoder::Flag::Stateless);
+        const QString g = dec.decode(QByteArrayView(&byte, 1));
+        const QChar mine = Codec::decode(QByteArrayView(&byte, 1)).at(0);
+        const QChar theirs = g.isEmpty() ? QChar() : g.at(0);
+        identical = identical && theirs == mine;
+        if (theirs.isLetter()) {
+            guessLetters += counts[size_t(b)];
+            if (theirs.script() == QChar::Script_Latin)
+                latinLetters += counts[size_t(b)];
+        }
+        if (mine.isLetter())
+            bookLetters += counts[size_t(b)];
+    }
+    if (identical)
+        return true;
+    const bool latin = latinLetters * 2 > guessLetters;
+    return latin && guessLetters <= bookLetters;
+}
+
+} // namespace
+
+bool isUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        i += asciiRun(p + i, n - i);
+        if (i >= n)
+            break;
+        char32_t cp = 0;
+        int bad = 0;
+        const int len = utf8Sequence(p + i, n - i, cp, bad);
+        if (len == 0)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+QByteArray wideEncoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+        return "UTF-32LE";
+    if (bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        return "UTF-32BE";
+    if (bytes.startsWith("\xFF\xFE"))
+        return "UTF-16LE";
+    if (bytes.startsWith("\xFE\xFF"))
+        return "UTF-16BE";
+    return utf16WithoutMark(bytes);
+}
+
+QByteArray detect(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Utf8;
+    if (QByteArray wide = wideEncoding(bytes); !wide.isEmpty())
+        return wide;
+    if (isUtf8(bytes))
+        return Utf8;
+    std::array<qsizetype, 256> counts;
+    QByteArray guess = uchardetGuess(bytes, counts);
+    // Files that call themselves Latin-1 are Windows-1252 in practice: the
+    // bytes 0x80..0x9F are its letters, not control characters.
+    if (guess.isEmpty() || equalsNoCase(guess, "ASCII") || equalsNoCase(guess, "ISO-8859-1")
+        || isUtf8Name(guess) || isBookName(guess) || !isKnown(guess) || bookCodePageReadsAsWell(guess, counts))
+        return BookCodePage;
+    // Spelled as the encoding box spells it.
+    for (const QString &name : commonNames())
+        if (equalsNoCase(guess, name.toLatin1().constData()))
+            return name.toLatin1();
+    return guess;
+}
+
+bool isKnown(QByteArrayView name)
+{
+    if (name.isEmpty())
+        return false;
+    if (isUtf8Name(name) || isBookName(name))
+        return true;
+    const QByteArray z = name.toByteArray();
+    return QStringDecoder(z.constData()).isValid();
+}
+
+QStringList commonNames()
+{
+    return {QStringLiteral("UTF-8"),       QStringLiteral("windows-1252"), QStringLiteral("ISO-8859-15"),
+            QStringLiteral("ISO-8859-1"),  QStringLiteral("windows-1250"), QStringLiteral("ISO-8859-2"),
+            QStringLiteral("windows-1251"), QStringLiteral("KOI8-R"),      QStringLiteral("IBM850"),
+            QStringLiteral("macintosh"),   QStringLiteral("UTF-16LE"),     QStringLiteral("UTF-16BE")};
+}
+
+Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding)
+{
+    using R = Result<BookText>;
+    BookText t;
+    if (isBookName(encoding)) {
+        t.text = bytes;
+        return R::success(std::move(t));
+    }
+    if (isUtf8Name(encoding)) {
+        QByteArrayView in(bytes);
+        if (in.startsWith("\xEF\xBB\xBF"))
+            in = in.sliced(3);
+        utf8ToBook(in, t);
+        if (!t.replacedAt.empty())
+            t.replacedAt.resize(size_t(t.text.size()));
+        return R::success(std::move(t));
+    }
+    if (!isKnown(encoding))
+        return R::failure(QStringLiteral("Unknown encoding \"%1\"").arg(QString::fromLatin1(encoding)));
+    if (const std::vector<int> table = singleByteTable(encoding); !table.empty()) {
+        singleByteToBook(bytes, table, t);
+        return R::success(std::move(t));
+    }
+    const QByteArray z = encoding.toByteArray();
+    QStringDecoder dec(z.constData());
+    const QString s = dec.decode(bytes);
+    stringToBook(s, t);
+    if (!t.replacedAt.empty())
+        t.replacedAt.resize(size_t(t.text.size()));
+    return R::success(std::move(t));
+}
+
+qsizetype appendUtf8AsBook(QByteArray &out, QByteArrayView utf8)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype n = utf8.size();
+    const qsizetype run = asciiRun(p, n);
+    out.append(utf8.data(), run);
+    if (run == n)
+        return 0;
+    BookText t;
+    utf8ToBook(utf8.sliced(run), t);
+    out.append(t.text);
+    return t.replaced;
+}
+
+QByteArrayView utf8Of(char bookByte)
+{
+    const auto &s = utf8Table().seq[static_cast<unsigned char>(bookByte)];
+    return QByteArrayView(s.data() + 1, s[0]);
+}
+
+void appendBookAsUtf8(QByteArray &out, QByteArrayView book)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(book.data());
+    const qsizetype n = book.size();
+    const Utf8Of &table = utf8Table();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype run = asciiRun(p + i, n - i);
+        out.append(book.data() + i, run);
+        i += run;
+        if (i >= n)
+            break;
+        const auto &s = table.seq[p[i]];
+        out.append(s.data() + 1, s[0]);
+        ++i;
+    }
+}
+
+} // namespace TextEncoding
