@@ -1,5 +1,6 @@
 // zdl: book files from the command line, for scripts and checks without a window.
 #include "ExportCommand.h"
+#include "ImportCommand.h"
 #include "book/BookFile.h"
 #include "book/BookState.h"
 #include "core/Codec.h"
@@ -31,6 +32,7 @@ int usage()
                "       zdl birthdays BOOK [--today YYYY-MM-DD] [--days N]\n",
                stderr);
     std::fputs(ExportUsage, stderr);
+    std::fputs(ImportUsage, stderr);
     return 2;
 }
 
@@ -202,7 +204,11 @@ int main(int argc, char *argv[])
         return cryptCommand(cmd == QLatin1String("encrypt"), args[1], args[2]);
     if (cmd == QLatin1String("birthdays") && args.size() >= 2)
         return birthdaysCommand(args, out);
+    if (cmd == QLatin1String("export") && args.size() > 1 && args[1] == QLatin1String("vcard"))
+        return exportVCardCommand(args);
     if (cmd == QLatin1String("export"))
         return exportCommand(args);
+    if (cmd == QLatin1String("import"))
+        return importCommand(args);
     return usage();
 }
