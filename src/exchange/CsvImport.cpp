@@ -126,11 +126,18 @@ Table Table::parse(const TextEncoding::BookText &source, Options o)
                         break;
                 }
             }
-            while (p < end && kind[static_cast<unsigned char>(*p)] == Plain)
-                ++p;
+            // The rest of the cell, up to a delimiter or the end of the line.
+            for (;;) {
+                while (p < end && kind[static_cast<unsigned char>(*p)] == Plain)
+                    ++p;
+                if (p < end && kind[static_cast<unsigned char>(*p)] == MaybeDelimiter && !isDelimiterAt(p)) {
+                    ++p; // a replaced character, not a delimiter
+                    continue;
+                }
+                break;
+            }
             if (p < end && kind[static_cast<unsigned char>(*p)] != Break) {
-                if (isDelimiterAt(p))
-                    ++delimiters;
+                ++delimiters;
                 ++p;
                 continue;
             }
