@@ -267,11 +267,11 @@ int exportVCardCommand(const QStringList &args)
                      qPrintable(bookPath), content.value.records.size());
     OutputListState output;
     output.build(OutputRows::defaultOrder(content.value.records, category), false);
-    const VCardWriter::Outcome cards = VCardWriter::build(content.value.records, output.records(), version);
-    if (cards.birthdaysLeftOut > 0)
-        std::fprintf(stderr, "zdl: %s: warning: %d birthdays are not dates and vCard 3.0 cannot hold them as text\n",
-                     qPrintable(out), cards.birthdaysLeftOut);
-    if (Status s = WholeFile::save(out, cards.bytes); !s)
+    int leftOut = 0;
+    if (Status s = VCardWriter::save(out, content.value.records, output.records(), version, &leftOut); !s)
         return fail(out, s.message);
+    if (leftOut > 0)
+        std::fprintf(stderr, "zdl: %s: warning: %d birthdays are not dates and vCard 3.0 cannot hold them as text\n",
+                     qPrintable(out), leftOut);
     return 0;
 }

@@ -19,6 +19,22 @@ QByteArrayView TEnreg::text(int slot) const
     return QByteArrayView(m_block.constData() + HeaderBytes + begin, qsizetype(end - begin));
 }
 
+std::array<QByteArrayView, TEnreg::TextCount> TEnreg::texts() const
+{
+    std::array<QByteArrayView, TextCount> out;
+    if (m_block.isEmpty())
+        return out;
+    const char *header = m_block.constData();
+    const char *base = header + HeaderBytes;
+    quint32 begin = 0;
+    for (int i = 0; i < TextCount; ++i) {
+        const quint32 end = qFromLittleEndian<quint32>(header + i * sizeof(quint32));
+        out[size_t(i)] = QByteArrayView(base + begin, qsizetype(end - begin));
+        begin = end;
+    }
+    return out;
+}
+
 qsizetype TEnreg::textBytes() const
 {
     return m_block.isEmpty() ? 0 : m_block.size() - HeaderBytes;

@@ -81,6 +81,8 @@ public:
 
     // Replaces every text at once; `texts` holds TextCount views in slot order.
     void setTexts(const std::array<QByteArrayView, TextCount> &texts);
+    // Every text at once, in slot order: for writers that read them all.
+    std::array<QByteArrayView, TextCount> texts() const;
 
     // Reserved for the book reader: builds the block from lengths already
     // known to fit, without another copy per field.

@@ -6,7 +6,6 @@
 #include "exchange/TextEncoding.h"
 
 #include <QDate>
-#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -24,6 +23,11 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+bool sameNoCase(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 // The rows of one property, with the TYPE values that tell them apart.
 struct RowInfo
 {
@@ -32,45 +36,87 @@ struct RowInfo
 };
 
 // Properties handled outside the table.
-enum class Special { None, Begin, End, FormattedName, Impp };
+enum class Special { None, FormattedName, Impp };
+enum class Kind { Plain, Name, Address, Organisation, Telephone, Related, Birthday };
 
 struct PropertyInfo
 {
     Special special = Special::None;
+    Kind kind = Kind::Plain;
     int components = 0;
     std::vector<RowInfo> rows;
 };
 
-const QHash<QByteArray, PropertyInfo> &properties()
+struct Known
 {
-    static const QHash<QByteArray, PropertyInfo> map = [] {
-        QHash<QByteArray, PropertyInfo> m;
+    QByteArray name;
+    PropertyInfo info;
+};
+
+// A short list searched by length and bytes: faster than hashing each
+// property name of a large file.
+const std::vector<Known> &properties()
+{
+    static const std::vector<Known> list = [] {
+        std::vector<Known> m;
+        auto entry = [&m](const QByteArray &name) -> PropertyInfo & {
+            for (Known &k : m)
+                if (k.name == name)
+                    return k.info;
+            m.push_back({name, {}});
+            return m.back().info;
+        };
         for (const Row &row : VCardFields::rows()) {
-            PropertyInfo &p = m[QByteArray(row.property)];
-            p.components = VCardFields::componentCount(row.property);
+            const QByteArray name(row.property);
+            PropertyInfo &p = entry(name);
+            p.components = VCardFields::componentCount(name);
+            p.kind = name == "N"         ? Kind::Name
+                     : name == "ADR"     ? Kind::Address
+                     : name == "ORG"     ? Kind::Organisation
+                     : name == "TEL"     ? Kind::Telephone
+                     : name == "RELATED" ? Kind::Related
+                     : name == "BDAY"    ? Kind::Birthday
+                                         : Kind::Plain;
             RowInfo info{&row, {}};
             for (const QByteArray &t : QByteArray(row.types).split(','))
                 if (!t.isEmpty() && t != "home" && t != "voice" && t != "internet" && t != "pref")
                     info.distinguishing.push_back(t);
             p.rows.push_back(std::move(info));
         }
-        m["BEGIN"].special = Special::Begin;
-        m["END"].special = Special::End;
-        m["FN"].special = Special::FormattedName;
-        m["IMPP"].special = Special::Impp;
+        entry("FN").special = Special::FormattedName;
+        entry("IMPP").special = Special::Impp;
         return m;
     }();
-    return map;
+    return list;
 }
 
-// The parameters of one content line that matter here.
+const PropertyInfo *findProperty(QByteArrayView upperName)
+{
+    for (const Known &k : properties())
+        if (k.name.size() == upperName.size() && std::memcmp(k.name.constData(), upperName.data(), size_t(k.name.size())) == 0)
+            return &k.info;
+    return nullptr;
+}
+
+// The parameters of one content line that matter here, as views into it.
 struct Params
 {
-    std::vector<QByteArray> types; // lower case
+    static constexpr int MaxTypes = 16; // more say nothing new
+    std::array<QByteArrayView, MaxTypes> types;
+    int typeCount = 0;
     bool quotedPrintable = false;
     bool base64 = false;
-    QByteArray charset;
-    QByteArray value; // the VALUE parameter, lower case
+    QByteArrayView charset;
+    QByteArrayView value; // the VALUE parameter
+
+    bool hasType(QByteArrayView t) const
+    {
+        for (int i = 0; i < typeCount; ++i)
+            if (sameNoCase(types[size_t(i)], t))
+                return true;
+        return false;
+    }
+    bool valueIs(const char *v) const { return sameNoCase(value, v); }
 };
 
 QByteArrayView unquote(QByteArrayView v)
@@ -89,8 +135,8 @@ void addTypes(Params &p, QByteArrayView list)
         if (comma < 0)
             comma = list.size();
         const QByteArrayView t = unquote(list.sliced(from, comma - from).trimmed());
-        if (!t.isEmpty())
-            p.types.push_back(t.toByteArray().toLower());
+        if (!t.isEmpty() && p.typeCount < Params::MaxTypes)
+            p.types[size_t(p.typeCount++)] = t;
         from = comma + 1;
     }
 }
@@ -100,27 +146,43 @@ void addParam(Params &p, QByteArrayView param)
     const qsizetype eq = param.indexOf('=');
     if (eq < 0) {
         // vCard 2.1 names a type or an encoding alone.
-        if (param.compare("QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0)
+        if (sameNoCase(param, "QUOTED-PRINTABLE"))
             p.quotedPrintable = true;
-        else if (param.compare("BASE64", Qt::CaseInsensitive) == 0)
+        else if (sameNoCase(param, "BASE64"))
             p.base64 = true;
-        else if (param.compare("7BIT", Qt::CaseInsensitive) != 0 && param.compare("8BIT", Qt::CaseInsensitive) != 0)
+        else if (!sameNoCase(param, "7BIT") && !sameNoCase(param, "8BIT"))
             addTypes(p, param);
         return;
     }
     const QByteArrayView key = param.first(eq).trimmed();
     const QByteArrayView value = unquote(param.sliced(eq + 1).trimmed());
-    if (key.compare("TYPE", Qt::CaseInsensitive) == 0) {
+    if (sameNoCase(key, "TYPE")) {
         addTypes(p, value);
-    } else if (key.compare("ENCODING", Qt::CaseInsensitive) == 0) {
-        if (value.compare("QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0)
+    } else if (sameNoCase(key, "ENCODING")) {
+        if (sameNoCase(value, "QUOTED-PRINTABLE"))
             p.quotedPrintable = true;
-        else if (value.compare("B", Qt::CaseInsensitive) == 0 || value.compare("BASE64", Qt::CaseInsensitive) == 0)
+        else if (sameNoCase(value, "B") || sameNoCase(value, "BASE64"))
             p.base64 = true;
-    } else if (key.compare("CHARSET", Qt::CaseInsensitive) == 0) {
-        p.charset = value.toByteArray();
-    } else if (key.compare("VALUE", Qt::CaseInsensitive) == 0) {
-        p.value = value.toByteArray().toLower();
+    } else if (sameNoCase(key, "CHARSET")) {
+        p.charset = value;
+    } else if (sameNoCase(key, "VALUE")) {
+        p.value = value;
+    }
+}
+
+void parseParams(Params &p, QByteArrayView rest)
+{
+    bool quoted = false;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= rest.size(); ++i) {
+        if (i < rest.size() && rest[i] == '"')
+            quoted = !quoted;
+        if (i == rest.size() || (rest[i] == ';' && !quoted)) {
+            const QByteArrayView param = rest.sliced(from, i - from).trimmed();
+            if (!param.isEmpty())
+                addParam(p, param);
+            from = i + 1;
+        }
     }
 }
 
@@ -128,12 +190,18 @@ void addParam(Params &p, QByteArrayView param)
 // outside double quotes; -1 when there is none.
 qsizetype colonOf(QByteArrayView line)
 {
+    const void *c = std::memchr(line.data(), ':', size_t(line.size()));
+    if (!c)
+        return -1;
+    const qsizetype at = static_cast<const char *>(c) - line.data();
+    if (!std::memchr(line.data(), '"', size_t(at)))
+        return at;
     bool quoted = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"')
+        const char ch = line[i];
+        if (ch == '"')
             quoted = !quoted;
-        else if (c == ':' && !quoted)
+        else if (ch == ':' && !quoted)
             return i;
     }
     return -1;
@@ -143,8 +211,10 @@ bool isQuotedPrintableLine(QByteArrayView line)
 {
     const qsizetype colon = colonOf(line);
     const QByteArrayView head = colon < 0 ? line : line.first(colon);
-    return head.contains(QByteArrayView("QUOTED-PRINTABLE"))
-        || head.toByteArray().toUpper().contains("QUOTED-PRINTABLE");
+    for (qsizetype i = 0; i + 16 <= head.size(); ++i)
+        if (sameNoCase(head.sliced(i, 16), "QUOTED-PRINTABLE"))
+            return true;
+    return false;
 }
 
 int hexValue(char c)
@@ -176,22 +246,20 @@ QByteArray quotedPrintable(QByteArrayView v)
     return out;
 }
 
-// A value's bytes in the book's code page.
-QByteArray toBook(QByteArrayView raw, const Params &p, qsizetype &replaced)
+bool isAscii(QByteArrayView v)
 {
-    QByteArray out;
-    const bool saysUtf8 = p.charset.isEmpty() || p.charset.compare("UTF-8", Qt::CaseInsensitive) == 0;
-    if (!saysUtf8 && TextEncoding::isKnown(p.charset)) {
-        Result<TextEncoding::BookText> t = TextEncoding::toBookCodePage(raw.toByteArray(), p.charset);
-        replaced += t.value.replaced;
-        return t.value.text;
-    }
-    if (TextEncoding::isUtf8(raw)) {
-        replaced += TextEncoding::appendUtf8AsBook(out, raw);
-        return out;
-    }
-    // Not UTF-8 whatever it says: the Windows code page of older files.
-    return raw.toByteArray();
+    for (const char c : v)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool needsUnescape(QByteArrayView v)
+{
+    for (const char c : v)
+        if (c == '\\' || c == '\r' || c == '\n')
+            return true;
+    return false;
 }
 
 // Appends `v` without its escapes; every line break becomes CR LF.
@@ -217,71 +285,40 @@ void unescapeInto(QByteArray &out, QByteArrayView v)
     }
 }
 
-QByteArray unescaped(QByteArrayView v)
-{
-    QByteArray out;
-    out.reserve(v.size());
-    unescapeInto(out, v);
-    return out;
-}
-
-// The components of a structured value, split at the semicolons that are
-// not escaped, each without its escapes.
-std::vector<QByteArray> components(QByteArrayView v)
-{
-    std::vector<QByteArray> parts;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= v.size(); ++i) {
-        if (i < v.size() && v[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (i == v.size() || v[i] == ';') {
-            parts.push_back(unescaped(v.sliced(from, std::min(i, v.size()) - from)));
-            from = i + 1;
-        }
-    }
-    return parts;
-}
-
-QByteArray joinNonEmpty(const std::vector<QByteArray> &parts, size_t from, size_t to, QByteArrayView sep)
-{
-    QByteArray out;
-    for (size_t i = from; i < to && i < parts.size(); ++i) {
-        if (parts[i].isEmpty())
-            continue;
-        if (!out.isEmpty())
-            out.append(sep);
-        out.append(parts[i]);
-    }
-    return out;
-}
-
 // "19900517", "1990-05-17", either with a time after "T": the date in the
 // program's format. Anything else (a date without a year, a text) is kept as
 // it is written.
-QByteArray birthday(const QByteArray &v, const Params &p)
+QByteArray birthday(QByteArrayView v, const Params &p)
 {
-    if (p.value == "text")
-        return v;
-    QByteArrayView t = QByteArrayView(v).trimmed();
+    if (p.valueIs("text"))
+        return v.toByteArray();
+    QByteArrayView t = v.trimmed();
     if (const qsizetype tpos = t.indexOf('T'); tpos >= 0)
         t = t.first(tpos);
-    QByteArray digits;
-    for (const char c : t)
-        if (c != '-')
-            digits.append(c);
-    if (digits.size() == 8 && !t.startsWith("--")) {
-        bool ok = true;
-        for (const char c : digits)
-            ok = ok && c >= '0' && c <= '9';
-        if (ok) {
-            const QDate d(digits.first(4).toInt(), digits.sliced(4, 2).toInt(), digits.sliced(6, 2).toInt());
-            if (d.isValid())
-                return ShortDate::format(d);
+    char digits[8];
+    int n = 0;
+    bool ok = !t.startsWith("--");
+    for (const char c : t) {
+        if (c == '-')
+            continue;
+        if (c < '0' || c > '9' || n == 8) {
+            ok = false;
+            break;
         }
+        digits[n++] = c;
     }
-    return v;
+    if (ok && n == 8) {
+        auto num = [&](int from, int len) {
+            int x = 0;
+            for (int i = from; i < from + len; ++i)
+                x = x * 10 + (digits[i] - '0');
+            return x;
+        };
+        const QDate d(num(0, 4), num(4, 2), num(6, 2));
+        if (d.isValid())
+            return ShortDate::format(d);
+    }
+    return v.toByteArray();
 }
 
 // A value that names a resource rather than a person: "urn:uuid:...",
@@ -300,12 +337,9 @@ bool looksLikeUri(QByteArrayView v)
     return true;
 }
 
-bool hasType(const Params &p, QByteArrayView t)
+bool holdsLetterOrDigit(QByteArrayView v)
 {
-    for (const QByteArray &x : p.types)
-        if (x == t)
-            return true;
-    return false;
+    return std::any_of(v.begin(), v.end(), [](char c) { return QChar::fromLatin1(c).isLetterOrNumber(); });
 }
 
 // The row whose distinguishing types the value carries, the most of them.
@@ -316,7 +350,7 @@ const RowInfo *bestRow(const PropertyInfo &info, const Params &p)
     for (const RowInfo &r : info.rows) {
         bool all = true;
         for (const QByteArray &t : r.distinguishing)
-            all = all && hasType(p, t);
+            all = all && p.hasType(t);
         if (all && (!best || r.distinguishing.size() > bestCount)) {
             best = &r;
             bestCount = r.distinguishing.size();
@@ -325,36 +359,34 @@ const RowInfo *bestRow(const PropertyInfo &info, const Params &p)
     return best;
 }
 
-// One card being read.
+// One card being read. Texts are views into the file where they stand in
+// it as they are, and into values of the card's own otherwise.
 class Card
 {
 public:
     void clear()
     {
-        for (QByteArray &t : m_texts)
-            t.resize(0);
+        m_texts.fill(QByteArrayView());
+        m_store.clear();
         m_hasN = false;
-        m_formattedName.clear();
+        m_formattedName = {};
         m_filledGroups.clear();
     }
 
-    void property(QByteArrayView name, const Params &p, QByteArrayView raw, qsizetype &replaced, int &notKept)
+    // `temporary`: the line does not outlive this call (it was unfolded
+    // into a buffer used again for the next one).
+    void property(const PropertyInfo &info, const Params &p, QByteArrayView raw, bool temporary,
+                  qsizetype &replaced, int &notKept)
     {
-        const auto &map = properties();
-        const auto it = map.constFind(name.toByteArray());
-        if (it == map.constEnd())
-            return;
-        const PropertyInfo &info = *it;
-        QByteArray decoded;
-        QByteArrayView value = raw;
-        if (p.quotedPrintable) {
-            decoded = quotedPrintable(raw);
-            value = decoded;
-        } else if (p.base64) {
-            decoded = QByteArray::fromBase64(raw.toByteArray());
-            value = decoded;
-        }
-        const QByteArray book = toBook(value, p, replaced);
+        if (temporary)
+            raw = keep(raw.toByteArray());
+        QByteArrayView book = raw;
+        if (p.quotedPrintable)
+            book = keep(quotedPrintable(raw));
+        else if (p.base64)
+            book = keep(QByteArray::fromBase64(raw.toByteArray()));
+        book = inBookCodePage(book, p, replaced);
+
         switch (info.special) {
         case Special::FormattedName:
             m_formattedName = unescaped(book);
@@ -363,9 +395,6 @@ public:
             if (book.startsWith("icq:") || book.startsWith("ICQ:"))
                 put(TEnreg::Icq, unescaped(book.sliced(4)), notKept);
             return;
-        case Special::Begin:
-        case Special::End:
-            return;
         case Special::None:
             break;
         }
@@ -373,23 +402,30 @@ public:
         if (!row)
             return;
         if (info.components > 0) {
-            structured(name, info, *row, book, notKept);
+            structured(info, *row, book, notKept);
             return;
         }
-        QByteArray v = unescaped(book);
+        QByteArrayView v = unescaped(book);
         if (v.isEmpty())
             return;
-        const int first = row->row->targets[0] >= 0 ? row->row->targets[0] : row->row->overflow[0];
-        if (name == "TEL" && p.value == "uri" && v.toLower().startsWith("tel:"))
-            v = v.sliced(4);
-        else if (name == "RELATED" && p.value != "text" && looksLikeUri(v))
-            return; // a link to another card, not a name
-        else if (first == TEnreg::Birthday) {
-            v = birthday(v, p);
+        switch (info.kind) {
+        case Kind::Telephone:
+            if (p.valueIs("uri") && v.size() >= 4 && sameNoCase(v.first(4), "tel:"))
+                v = v.sliced(4);
+            break;
+        case Kind::Related:
+            if (!p.valueIs("text") && looksLikeUri(v))
+                return; // a link to another card, not a name
+            break;
+        case Kind::Birthday:
+            v = keep(birthday(v, p));
             // Blanks and separators alone are no birthday (the writer leaves
             // such a text out).
-            if (std::none_of(v.begin(), v.end(), [](char c) { return QChar::fromLatin1(c).isLetterOrNumber(); }))
+            if (!holdsLetterOrDigit(v))
                 return;
+            break;
+        default:
+            break;
         }
         fill(*row->row, v, notKept);
     }
@@ -399,21 +435,72 @@ public:
     {
         if (!m_hasN && m_texts[TEnreg::Name].isEmpty())
             m_texts[TEnreg::Name] = m_formattedName;
-        std::array<QByteArrayView, TEnreg::TextCount> views;
-        bool any = false;
-        for (int i = 0; i < TEnreg::TextCount; ++i) {
-            views[size_t(i)] = m_texts[size_t(i)];
-            any = any || !m_texts[size_t(i)].isEmpty();
-        }
-        if (!any)
+        if (std::all_of(m_texts.begin(), m_texts.end(), [](QByteArrayView t) { return t.isEmpty(); }))
             return false;
         out = TEnreg();
-        out.setTexts(views);
+        out.setTexts(m_texts);
         return true;
     }
 
 private:
-    void put(int slot, const QByteArray &v, int &notKept)
+    QByteArrayView keep(QByteArray bytes)
+    {
+        m_store.push_back(std::move(bytes));
+        return m_store.back(); // the bytes stay where they are when the vector grows
+    }
+
+    QByteArrayView inBookCodePage(QByteArrayView v, const Params &p, qsizetype &replaced)
+    {
+        const bool saysUtf8 = p.charset.isEmpty() || sameNoCase(p.charset, "UTF-8");
+        if (!saysUtf8 && TextEncoding::isKnown(p.charset)) {
+            Result<TextEncoding::BookText> t = TextEncoding::toBookCodePage(v.toByteArray(), p.charset);
+            replaced += t.value.replaced;
+            return keep(std::move(t.value.text));
+        }
+        if (isAscii(v))
+            return v;
+        if (TextEncoding::isUtf8(v)) {
+            QByteArray out;
+            replaced += TextEncoding::appendUtf8AsBook(out, v);
+            return keep(std::move(out));
+        }
+        // Not UTF-8 whatever it says: the Windows code page of older files.
+        return v;
+    }
+
+    QByteArrayView unescaped(QByteArrayView v)
+    {
+        if (!needsUnescape(v))
+            return v;
+        QByteArray out;
+        out.reserve(v.size());
+        unescapeInto(out, v);
+        return keep(std::move(out));
+    }
+
+    QByteArrayView joinNonEmpty(std::initializer_list<QByteArrayView> parts, QByteArrayView sep)
+    {
+        int nonEmpty = 0;
+        QByteArrayView only;
+        for (const QByteArrayView p : parts)
+            if (!p.isEmpty()) {
+                ++nonEmpty;
+                only = p;
+            }
+        if (nonEmpty <= 1)
+            return only;
+        QByteArray out;
+        for (const QByteArrayView p : parts) {
+            if (p.isEmpty())
+                continue;
+            if (!out.isEmpty())
+                out.append(sep);
+            out.append(p);
+        }
+        return keep(std::move(out));
+    }
+
+    void put(int slot, QByteArrayView v, int &notKept)
     {
         if (v.isEmpty())
             return;
@@ -423,29 +510,53 @@ private:
             ++notKept;
     }
 
-    void fill(const Row &row, const QByteArray &v, int &notKept)
+    void fill(const Row &row, QByteArrayView v, int &notKept)
     {
-        for (const auto *list : {row.targets.data(), row.overflow.data()}) {
-            const size_t n = list == row.targets.data() ? row.targets.size() : row.overflow.size();
-            for (size_t i = 0; i < n && list[i] >= 0; ++i) {
-                if (m_texts[size_t(list[i])].isEmpty()) {
-                    m_texts[size_t(list[i])] = v;
-                    return;
-                }
+        for (const int slot : row.targets) {
+            if (slot < 0)
+                break;
+            if (m_texts[size_t(slot)].isEmpty()) {
+                m_texts[size_t(slot)] = v;
+                return;
+            }
+        }
+        for (const int slot : row.overflow) {
+            if (slot < 0)
+                break;
+            if (m_texts[size_t(slot)].isEmpty()) {
+                m_texts[size_t(slot)] = v;
+                return;
             }
         }
         ++notKept;
     }
 
-    void structured(QByteArrayView name, const PropertyInfo &info, const RowInfo &chosen, const QByteArray &book,
-                    int &notKept)
+    // Splits at the semicolons that are not escaped; each part without its
+    // escapes.
+    void split(QByteArrayView v)
     {
-        std::vector<QByteArray> parts = components(book);
-        bool any = false;
-        for (const QByteArray &c : parts)
-            any = any || !c.isEmpty();
-        const bool isN = name == "N";
-        if (isN) {
+        m_parts.clear();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= v.size(); ++i) {
+            if (i < v.size() && v[i] == '\\') {
+                ++i;
+                continue;
+            }
+            if (i >= v.size() || v[i] == ';') {
+                const qsizetype to = std::min(i, v.size());
+                m_parts.push_back(unescaped(v.sliced(from, to - from)));
+                from = i + 1;
+            }
+        }
+    }
+
+    void structured(const PropertyInfo &info, const RowInfo &chosen, QByteArrayView book, int &notKept)
+    {
+        split(book);
+        std::vector<QByteArrayView> &parts = m_parts;
+        const bool any = std::any_of(parts.begin(), parts.end(), [](QByteArrayView c) { return !c.isEmpty(); });
+        switch (info.kind) {
+        case Kind::Name:
             if (m_hasN) {
                 notKept += any ? 1 : 0;
                 return;
@@ -454,78 +565,119 @@ private:
             // Given and additional names together make the first name;
             // the suffix has no text of its own.
             if (parts.size() > 2) {
-                parts[1] = joinNonEmpty(parts, 1, 3, " ");
-                parts[2].clear();
+                parts[1] = joinNonEmpty({parts[1], parts[2]}, " ");
+                parts[2] = {};
             }
             if (parts.size() > 4 && !parts[4].isEmpty())
                 ++notKept;
-        } else if (name == "ADR") {
+            break;
+        case Kind::Address:
             // The street keeps the extended address and the post office
             // box as further lines.
             parts.resize(std::max<size_t>(parts.size(), 3));
-            const QByteArray street = joinNonEmpty({parts[2], parts[1], parts[0]}, 0, 3, "\r\n");
-            parts[2] = street;
-        } else if (name == "ORG") {
-            if (parts.size() > 2)
-                parts[1] = joinNonEmpty(parts, 1, parts.size(), ", ");
+            parts[2] = joinNonEmpty({parts[2], parts[1], parts[0]}, "\r\n");
+            break;
+        case Kind::Organisation:
+            // Units past the first join the department.
+            if (parts.size() > 2) {
+                QByteArray units;
+                for (size_t i = 1; i < parts.size(); ++i) {
+                    if (parts[i].isEmpty())
+                        continue;
+                    if (!units.isEmpty())
+                        units.append(", ");
+                    units.append(parts[i]);
+                }
+                parts[1] = keep(std::move(units));
+            }
+            break;
+        default:
+            break;
         }
         if (!any)
             return;
-        // All the rows of the chosen group: same property, same types.
-        const QByteArray group = QByteArray(chosen.row->property) + ':' + chosen.row->types;
-        if (!isN && m_filledGroups.contains(group)) {
-            ++notKept;
-            return;
+        if (info.kind != Kind::Name) {
+            if (std::find(m_filledGroups.begin(), m_filledGroups.end(), chosen.row) != m_filledGroups.end()) {
+                ++notKept; // a second home address, say
+                return;
+            }
+            m_filledGroups.push_back(chosen.row);
         }
-        m_filledGroups.append(group);
         for (const RowInfo &r : info.rows) {
             if (std::strcmp(r.row->types, chosen.row->types) != 0 || r.row->component < 0)
                 continue;
             const size_t c = size_t(r.row->component);
-            if (c < parts.size() && !parts[c].isEmpty())
+            if (c < parts.size())
                 put(r.row->targets[0], parts[c], notKept);
         }
     }
 
-    std::array<QByteArray, TEnreg::TextCount> m_texts;
+    std::array<QByteArrayView, TEnreg::TextCount> m_texts;
+    std::vector<QByteArray> m_store;
+    std::vector<QByteArrayView> m_parts;
     bool m_hasN = false;
-    QByteArray m_formattedName;
-    QByteArrayList m_filledGroups;
+    QByteArrayView m_formattedName;
+    std::vector<const Row *> m_filledGroups;
 };
 
 // Splits the text into lines at CR LF, LF or CR.
 class Lines
 {
 public:
-    explicit Lines(QByteArrayView text) : m_p(text.data()), m_end(text.data() + text.size()) {}
+    explicit Lines(QByteArrayView text) : m_p(text.data()), m_end(text.data() + text.size()) { scan(); }
 
     bool atEnd() const { return m_p >= m_end; }
-
-    QByteArrayView peek() const
-    {
-        const char *e = m_p;
-        while (e < m_end && *e != '\r' && *e != '\n')
-            ++e;
-        return QByteArrayView(m_p, e - m_p);
-    }
+    QByteArrayView peek() const { return QByteArrayView(m_p, m_lineEnd - m_p); }
 
     QByteArrayView next()
     {
         const QByteArrayView line = peek();
-        m_p += line.size();
-        if (m_p < m_end) {
-            if (*m_p == '\r' && m_p + 1 < m_end && m_p[1] == '\n')
-                m_p += 2;
-            else
-                m_p += 1;
-        }
+        m_p = m_next;
+        scan();
         return line;
     }
 
 private:
+    void scan()
+    {
+        if (m_p >= m_end) {
+            m_lineEnd = m_next = m_end;
+            return;
+        }
+        const void *nl = std::memchr(m_p, '\n', size_t(m_end - m_p));
+        const char *e = nl ? static_cast<const char *>(nl) : m_end;
+        // A CR ends the line too, alone or before the LF.
+        const void *cr = std::memchr(m_p, '\r', size_t(e - m_p));
+        if (cr) {
+            m_lineEnd = static_cast<const char *>(cr);
+            m_next = m_lineEnd + 1 < m_end && m_lineEnd[1] == '\n' ? m_lineEnd + 2 : m_lineEnd + 1;
+        } else {
+            m_lineEnd = e;
+            m_next = nl ? e + 1 : m_end;
+        }
+    }
+
     const char *m_p;
     const char *m_end;
+    const char *m_lineEnd = nullptr;
+    const char *m_next = nullptr;
 };
+
+// The property's name in upper case, without a group ("item1.TEL"); empty
+// when it is too long to be one we know.
+QByteArrayView upperName(QByteArrayView name, char (&buf)[64])
+{
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
+        name = name.sliced(dot + 1);
+    name = name.trimmed();
+    if (name.size() > qsizetype(sizeof buf))
+        return {};
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        buf[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    return QByteArrayView(buf, name.size());
+}
 
 } // namespace
 
@@ -546,21 +698,20 @@ Outcome parse(QByteArrayView input)
     Card card;
     int depth = 0;
     QByteArray joined;
+    char nameBuf[64];
     while (!lines.atEnd()) {
         // One content line: the physical line and its continuations.
         QByteArrayView line = lines.next();
         bool copied = false;
         int qp = -1; // whether the line is a quoted-printable value, once asked
-        for (;;) {
-            if (lines.atEnd())
-                break;
+        while (!lines.atEnd()) {
             const QByteArrayView nextLine = lines.peek();
             if (line.endsWith('=')) {
                 if (qp < 0)
                     qp = isQuotedPrintableLine(line) ? 1 : 0;
                 // A soft line break of quoted-printable: the value goes on
                 // in the next line, whatever that starts with.
-                if (qp == 1 && nextLine.trimmed().compare("END:VCARD", Qt::CaseInsensitive) != 0) {
+                if (qp == 1 && !sameNoCase(nextLine.trimmed(), "END:VCARD")) {
                     if (!copied) {
                         joined = line.toByteArray();
                         copied = true;
@@ -590,19 +741,15 @@ Outcome parse(QByteArrayView input)
             continue;
         const QByteArrayView head = line.first(colon);
         const QByteArrayView value = line.sliced(colon + 1);
-        // The name, without a group ("item1.TEL"), then the parameters.
-        qsizetype semi = head.indexOf(';');
-        QByteArrayView name = semi < 0 ? head : head.first(semi);
-        if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
-            name = name.sliced(dot + 1);
-        const QByteArray upper = name.trimmed().toByteArray().toUpper();
+        const qsizetype semi = head.indexOf(';');
+        const QByteArrayView name = upperName(semi < 0 ? head : head.first(semi), nameBuf);
 
-        if (upper == "BEGIN" && value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0) {
+        if (name == "BEGIN" && sameNoCase(value.trimmed(), "VCARD")) {
             if (depth++ == 0)
                 card.clear();
             continue;
         }
-        if (upper == "END" && value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0) {
+        if (name == "END" && sameNoCase(value.trimmed(), "VCARD")) {
             if (depth > 0 && --depth == 0) {
                 ++o.cards;
                 TEnreg r;
@@ -615,25 +762,13 @@ Outcome parse(QByteArrayView input)
         }
         if (depth != 1) // outside a card, or inside one embedded in it
             continue;
-        if (!properties().contains(upper))
+        const PropertyInfo *info = findProperty(name);
+        if (!info)
             continue;
         Params p;
-        if (semi >= 0) {
-            QByteArrayView rest = head.sliced(semi + 1);
-            bool quoted = false;
-            qsizetype from = 0;
-            for (qsizetype i = 0; i <= rest.size(); ++i) {
-                if (i < rest.size() && rest[i] == '"')
-                    quoted = !quoted;
-                if (i == rest.size() || (rest[i] == ';' && !quoted)) {
-                    const QByteArrayView param = rest.sliced(from, i - from).trimmed();
-                    if (!param.isEmpty())
-                        addParam(p, param);
-                    from = i + 1;
-                }
-            }
-        }
-        card.property(upper, p, value, o.replaced, o.notKept);
+        if (semi >= 0)
+            parseParams(p, head.sliced(semi + 1));
+        card.property(*info, p, value, copied, o.replaced, o.notKept);
     }
     // A last card the file does not close still counts.
     if (depth > 0) {

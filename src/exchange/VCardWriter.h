@@ -1,8 +1,10 @@
 #pragma once
 
 #include "book/TEnreg.h"
+#include "core/Result.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <span>
 #include <vector>
@@ -25,6 +27,11 @@ struct Outcome
 
 // The cards of the records `output` names, in that order.
 Outcome build(const std::vector<TEnreg> &book, std::span<const int> output, Version version);
+
+// Writes the cards to a file through the one checked save, a chunk at a
+// time, so that no copy of the whole file is held in memory.
+Status save(const QString &path, const std::vector<TEnreg> &book, std::span<const int> output, Version version,
+            int *birthdaysLeftOut = nullptr);
 
 // Appends one card.
 void appendCard(QByteArray &out, const TEnreg &record, Version version, int *birthdaysLeftOut = nullptr);
