@@ -126,5 +126,9 @@ head -c $((size / 2)) "$tmp/big.zdl" > "$tmp/half.zdl"
 [ $rc -ne 0 ] && grep -q 'not read whole' "$tmp/err" && [ "$(stat -c %s "$tmp/half.zdl")" = $((size / 2)) ]
 check "a book not read whole is not written over" $?
 
+echo keep > "$tmp/old.vcf"
+( trap '' XFSZ; ulimit -f 64; "$zdl" export vcard "$tmp/big.zdl" "$tmp/old.vcf" ) 2> "$tmp/err"; rc=$?
+[ $rc -ne 0 ] && [ -s "$tmp/err" ] && [ "$(cat "$tmp/old.vcf")" = keep ]; check "a vCard file that cannot be written whole leaves the old one" $?
+
 echo "zdl import: $passed passed, $failed failed"
 [ "$failed" = 0 ]
