@@ -167,7 +167,6 @@ int main(int argc, char *argv[])
     const QString peerBook = dir.filePath(QStringLiteral("peer.abook"));
     const QString peerCsv = dir.filePath(QStringLiteral("peer.csv"));
     WholeFile::save(peerVcf, VCardWriter::build(book, some, VCardWriter::Version::V3).bytes);
-    const QString nul = dir.filePath(QStringLiteral("null.out"));
     auto convert = [&](const char *in, const QString &inFile, const char *out, const QString &outFile) {
         return abookSeconds(abook, {QStringLiteral("--convert"), QStringLiteral("--informat"), QLatin1String(in),
                                     QStringLiteral("--infile"), inFile, QStringLiteral("--outformat"),
@@ -176,9 +175,9 @@ int main(int argc, char *argv[])
     std::printf("\npeer: abook --convert, %d contacts, microseconds per contact (ours from the figures above)\n",
                 peerCount);
     const double vcardIn = convert("vcard", peerVcf, "abook", peerBook);
-    const double vcardOut = convert("abook", peerBook, "vcard", nul);
+    const double vcardOut = convert("abook", peerBook, "vcard", dir.filePath(QStringLiteral("peer-out.vcf")));
     const double csvOut = convert("abook", peerBook, "csv", peerCsv);
-    const double csvIn = convert("csv", peerCsv, "abook", nul);
+    const double csvIn = convert("csv", peerCsv, "abook", dir.filePath(QStringLiteral("peer-in.abook")));
     auto us = [&](double seconds) { return seconds < 0 ? -1.0 : seconds * 1e6 / peerCount; };
     auto ours = [&](double ms) { return ms * 1e3 / count; };
     std::printf("%-34s %10s %10s\n", "", "abook", "zandolin");

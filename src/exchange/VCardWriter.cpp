@@ -8,6 +8,7 @@
 #include <QDate>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -88,7 +89,13 @@ public:
             n -= take;
         }
     }
-    void ascii(const std::string &s) { ascii(s.data(), qsizetype(s.size())); }
+    // A property's name and parameters, at the start of a line: shorter
+    // than a line, so never folded.
+    void head(const std::string &s)
+    {
+        std::memcpy(m_p, s.data(), s.size());
+        m_p += s.size();
+    }
 
     // A book text, escaped and in UTF-8.
     void text(QByteArrayView book)
@@ -175,6 +182,8 @@ std::vector<Item> plan(int versionBit)
         if (!(row.versions & versionBit))
             continue;
         const std::string head = headOf(row);
+        if (qsizetype(head.size()) >= FoldAt)
+            qFatal("vCard writer: a property head longer than a line");
         if (row.component >= 0) {
             Item *group = nullptr;
             for (Item &it : items)
@@ -213,14 +222,22 @@ struct Plan
     std::vector<Item> items;
     // Room the heads, separators and line ends of a card can take.
     qsizetype fixedRoom = 0;
+    // The item that writes each text, as a bit of a mask of items.
+    std::array<quint64, TEnreg::TextCount> itemOf{};
 };
 
 Plan planOf(int versionBit)
 {
     Plan p;
     p.items = plan(versionBit);
-    for (const Item &it : p.items)
-        p.fixedRoom += qsizetype(it.head.size()) + 2 + 3 * 7;
+    if (p.items.size() > 64)
+        qFatal("vCard writer: more properties than a mask of 64 items holds");
+    for (size_t i = 0; i < p.items.size(); ++i) {
+        p.fixedRoom += qsizetype(p.items[i].head.size()) + 2 + 3 * 7;
+        for (int s = 0; s < TEnreg::TextCount; ++s)
+            if (p.items[i].writes & (quint64(1) << s))
+                p.itemOf[size_t(s)] |= quint64(1) << i;
+    }
     return p;
 }
 
@@ -284,9 +301,12 @@ void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdays
         qsizetype bytes = 0;
     } r{record.texts()};
     r.bytes = record.textBytes();
-    quint64 filled = 0;
+    // The items with something to write, in the plan's order; N (the
+    // first) always.
+    quint64 due = 1;
     for (int s = 0; s < TEnreg::TextCount; ++s)
-        filled |= quint64(!r.t[size_t(s)].isEmpty()) << s;
+        if (!r.t[size_t(s)].isEmpty())
+            due |= plan.itemOf[size_t(s)];
     // Room for the worst the card can take, so that nothing below checks.
     // Name and surname are written twice (N and FN); FN's own octets and the
     // birthday's longer head fit in the slack.
@@ -297,9 +317,8 @@ void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdays
     w.ascii(v == Version::V3 ? Begin3 : Begin4, qsizetype(sizeof Begin3 - 1));
 
     bool first = true;
-    for (const Item &it : items) {
-        if (!(it.writes & filled) && !first)
-            continue; // nothing to write
+    for (; due; due &= due - 1) {
+        const Item &it = items[size_t(std::countr_zero(due))];
         switch (it.kind) {
         case Item::Structured: {
             int count = it.componentCount;
@@ -311,7 +330,7 @@ void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdays
                 any = it.components[size_t(c)] >= 0 && !r.isEmpty(it.components[size_t(c)]);
             if (any) {
                 w.startLine();
-                w.ascii(it.head);
+                w.head(it.head);
                 for (int c = 0; c < count; ++c) {
                     if (c > 0)
                         w.ascii(";", 1);
@@ -326,7 +345,7 @@ void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdays
             const QByteArrayView value = r.text(it.slot);
             if (!value.isEmpty()) {
                 w.startLine();
-                w.ascii(it.head);
+                w.head(it.head);
                 w.text(value);
                 w.endLine();
             }
