@@ -71,7 +71,7 @@ void TestToolCommands::encryptSaveReopenDecrypt()
     QVERIFY(!w.action(Cmd::Decrypt)->isEnabled());
 
     onNextModal([](QWidget *d) {
-        QCOMPARE(d->windowTitle(), QStringLiteral("Crypt"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Encrypt"));
         typePassphrase(d, "open sesame");
         click(d, "BCrypt");
     });

@@ -206,7 +206,7 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     auto w = makeWindow();
     QVERIFY(Dialogs::Test::shownMessages().isEmpty());
     QCOMPARE(menuTitle(*w, "ActionFile"), QStringLiteral("&File"));
-    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contact0"));
+    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contacts: 0"));
 
     // Every caption of the menus and every toolbar hint, in English.
     QHash<Cmd, QString> english, englishHints;
@@ -268,7 +268,7 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     }
     QCOMPARE(w->pages()->tabText(0), QStringLiteral("General"));
     QCOMPARE(w->statusPanel(1)->text(), QStringLiteral("Modified"));
-    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contact0"));
+    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contacts: 0"));
     QCOMPARE(w->aboutBox()->windowTitle(), QStringLiteral("About"));
     QCOMPARE(w->texts().ButtonYes, QStringLiteral("Yes"));
     w->setModified(false);
@@ -316,12 +316,12 @@ void TestLanguageGui::realFormAndListTakeTheTexts()
     QVERIFY(w->contactList()->surnameFirst());
     w->LoadLanguage(QStringLiteral("English"));
     QCOMPARE(list->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Surname"));
-    QCOMPARE(list->headerData(1, Qt::Horizontal).toString(), QStringLiteral("First Name"));
+    QCOMPARE(list->headerData(1, Qt::Horizontal).toString(), QStringLiteral("First name"));
     w->ListHeaderColumnClick(1);
     QVERIFY(!w->contactList()->surnameFirst());
-    QCOMPARE(list->headerData(0, Qt::Horizontal).toString(), QStringLiteral("First Name"));
-    QCOMPARE(label("FlatEdit1"), QStringLiteral("First Name:"));
-    QCOMPARE(group("FlatEdit27"), QStringLiteral("Company adress"));
+    QCOMPARE(list->headerData(0, Qt::Horizontal).toString(), QStringLiteral("First name"));
+    QCOMPARE(label("FlatEdit1"), QStringLiteral("First name:"));
+    QCOMPARE(group("FlatEdit27"), QStringLiteral("Company address"));
 }
 
 void TestLanguageGui::missingLanguageAtStartUpKeepsBuiltInCaptions()
@@ -412,7 +412,7 @@ void TestLanguageGui::toolWindowsTakeTheTexts()
     QCOMPARE(find->windowTitle(), QStringLiteral("Find"));
     QCOMPARE(find->fieldPicker()->itemText(0), QStringLiteral("First name"));
     find->hide();
-    QCOMPARE(birthday->windowTitle(), QStringLiteral("Birthday"));
+    QCOMPARE(birthday->windowTitle(), QStringLiteral("Birthdays"));
     // The longer column titles fit: none is cut, no scroll bar is needed.
     auto *rows = birthday->findChild<QTreeWidget *>();
     birthday->show();
