@@ -70,7 +70,7 @@ void TestList::modelPassesTester()
     f.list()->expandAllGroups();
     f.clickRecord(0);
     // A rename that puts a contact out of order, then a sort on expand.
-    f.w->book().Book[9].setText(TEnreg::Name, "Bz");
+    f.w->document().setText(9, TEnreg::Name, "Bz");
     f.list()->recordChanged(9);
     f.list()->collapse(f.group("B"));
     f.list()->expand(f.group("B"));
@@ -79,12 +79,12 @@ void TestList::modelPassesTester()
     f.clickHeader(1);
     f.chooseFilter(2);
     f.list()->setGroupByLetter(false);
-    f.w->rebuildList();
+    f.w->editing().rebuildList();
     f.list()->contactModel()->sortChildren({});
     f.list()->setCheckBoxes(true);
     f.list()->setShowCategoryIcons(true);
     f.list()->clearRows();
-    f.w->rebuildList();
+    f.w->editing().rebuildList();
 }
 
 void TestList::groupsAndColumns()
@@ -388,7 +388,7 @@ void TestList::listSettings()
     QCOMPARE(f.item(1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(f.model()->setData(f.item(1), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(f.model()->checkedRecords(), std::vector<int>{1});
-    f.w->rebuildList();
+    f.w->editing().rebuildList();
     QVERIFY(f.model()->checkedRecords().empty());
 }
 
@@ -425,7 +425,7 @@ void TestList::userCategoryFiles()
                            "[Category 3]\r\nName=Chess\r\nIconIndex=0\r\n";
     for (bool modified : {false, true}) {
         ListWindow f;
-        QVERIFY(f.dir.isValid());
+        QVERIFY(f.dir.exists());
         QDir(f.dir.path()).mkpath(QStringLiteral("Files"));
         QFile c(f.dir.filePath(QStringLiteral("Files/zandolin.cat")));
         QVERIFY(c.open(QIODevice::WriteOnly));

@@ -1,4 +1,4 @@
-#include "../ProgramData.h"
+#include "support/Window.h"
 #include "app/TFExit.h"
 #include "app/TFZandolin.h"
 #include "book/BookFile.h"
@@ -16,6 +16,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace TestSupport;
 
 namespace {
 
@@ -151,8 +153,8 @@ void TestMainWindow::failedLoadKeepsCurrentBook()
     const QString book = m_dir->filePath(QStringLiteral("a.zdl"));
     QVERIFY(BookFile::save(book, sampleRecords(), 0));
     auto w = makeWindow({book});
-    w->setModified(true);
-    QVERIFY(!w->loadBook(m_dir->filePath(QStringLiteral("nothing/here.zdl"))));
+    w->document().setModified(true);
+    QVERIFY(!w->fileCommands().loadBook(m_dir->filePath(QStringLiteral("nothing/here.zdl"))));
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{QStringLiteral("File not found")});
     QCOMPARE(w->book().BookCount(), 2);
     QCOMPARE(w->book().BookFileName, QFileInfo(book).absoluteFilePath());
@@ -199,8 +201,8 @@ void TestMainWindow::exitPromptAnswers()
     auto w = makeWindow({book});
 
     // Cancel: stays open, the toolbar layout is already written, geometry is not.
-    w->book().Book[0].setText(TEnreg::City, "Lyon");
-    w->setModified(true);
+    w->document().setText(0, TEnreg::City, "Lyon");
+    w->document().setModified(true);
     answerModal(QStringLiteral("ButtonCancel"));
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
@@ -221,8 +223,8 @@ void TestMainWindow::exitPromptAnswers()
 
     // Yes: saves, then closes.
     auto w2 = makeWindow({book});
-    w2->book().Book[0].setText(TEnreg::City, "Lyon");
-    w2->setModified(true);
+    w2->document().setText(0, TEnreg::City, "Lyon");
+    w2->document().setModified(true);
     answerModal(QStringLiteral("ButtonYes"));
     QVERIFY(w2->close());
     QCOMPARE(BookFile::read(book).value.records[0].text(TEnreg::City), QByteArrayView("Lyon"));
@@ -231,8 +233,8 @@ void TestMainWindow::exitPromptAnswers()
 void TestMainWindow::neverSavedBookAndCancelledSaveAs()
 {
     auto w = makeWindow();
-    w->book().appendRecord();
-    w->setModified(true);
+    w->document().appendRecord();
+    w->document().setModified(true);
     Dialogs::Test::setNextFileName(QString()); // the Save as dialog is cancelled
     answerModal(QStringLiteral("ButtonYes"));
     QVERIFY(!w->close());
@@ -254,7 +256,7 @@ void TestMainWindow::failedSaveKeepsProgramOpen()
     const QString book = folder + QStringLiteral("/a.zdl");
     QVERIFY(BookFile::save(book, sampleRecords(), 0));
     auto w = makeWindow({book});
-    w->setModified(true);
+    w->document().setModified(true);
     QVERIFY(QDir(folder).removeRecursively());
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly));

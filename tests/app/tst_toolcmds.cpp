@@ -1,4 +1,4 @@
-#include "AppFixture.h"
+#include "support/Window.h"
 
 #include "core/ShortDate.h"
 #include "crypt/TFCrypt.h"
@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 #include <QTreeWidget>
 
-using namespace AppTest;
+using namespace TestSupport;
 
 namespace {
 
@@ -83,7 +83,7 @@ void TestToolCommands::encryptSaveReopenDecrypt()
     QVERIFY(!w.action(Cmd::Encrypt)->isEnabled());
     QVERIFY(w.action(Cmd::Decrypt)->isEnabled());
     QVERIFY(!w.action(Cmd::Add)->isEnabled());
-    QVERIFY(w.TBSaveClick());
+    QVERIFY(saveBy(w, Cmd::Save));
     QCOMPARE(fileBytes(path).at(0), '\x01');
 
     Fixture g;
@@ -113,7 +113,7 @@ void TestToolCommands::wrongPassphraseKeepsBookEncrypted()
         click(d, "BCrypt");
     });
     w0.action(Cmd::Encrypt)->trigger();
-    QVERIFY(w0.TBSaveClick());
+    QVERIFY(saveBy(w0, Cmd::Save));
     stored = w0.book().Book;
 
     Fixture g;
@@ -168,7 +168,7 @@ void TestToolCommands::birthdayWindowAfterOpenNotAfterRecent()
     QVERIFY(!w.birthdayWindow()->isVisible());
 
     // From the recent books: the list is built, the window not shown.
-    QVERIFY(w.openRecentFile(withBirthdays));
+    QVERIFY(openRecent(w, withBirthdays));
     QCOMPARE(birthdayRows(w), 2);
     QVERIFY(!w.birthdayWindow()->isVisible());
 

@@ -1,5 +1,6 @@
 #include "book/BookState.h"
 #include "crypt/BookCrypt.h"
+#include "book/BookDocument.h"
 #include "crypt/TFCrypt.h"
 #include "platform/Dialogs.h"
 
@@ -70,11 +71,12 @@ private slots:
 
 void TestCryptWindow::encryptThenDecrypt()
 {
-    BookState book;
-    book.Book = sample();
-    TFCrypt dialog(book);
-    QSignalSpy before(&dialog, &TFCrypt::bookAboutToChange);
-    QSignalSpy after(&dialog, &TFCrypt::bookChanged);
+    BookDocument doc;
+    doc.replaceAll(sample(), 0);
+    const BookState &book = doc.state();
+    TFCrypt dialog(doc);
+    QSignalSpy before(&doc, &BookDocument::aboutToReset);
+    QSignalSpy after(&doc, &BookDocument::reset);
 
     QString title, label, button;
     onModal([&](QWidget *w) {
@@ -99,7 +101,7 @@ void TestCryptWindow::encryptThenDecrypt()
     BookCrypt::encryptRecords(expected, "p\xe2te");
     QVERIFY(book.Book == expected);
 
-    book.BookModified = false;
+    doc.setModified(false);
     onModal([&](QWidget *w) {
         title = w->windowTitle();
         label = w->findChild<QLabel *>(QStringLiteral("LbCrypt"))->text();
@@ -119,10 +121,11 @@ void TestCryptWindow::encryptThenDecrypt()
 
 void TestCryptWindow::emptyPassphraseOnlyBeeps()
 {
-    BookState book;
-    book.Book = sample();
-    TFCrypt dialog(book);
-    QSignalSpy before(&dialog, &TFCrypt::bookAboutToChange);
+    BookDocument doc;
+    doc.replaceAll(sample(), 0);
+    const BookState &book = doc.state();
+    TFCrypt dialog(doc);
+    QSignalSpy before(&doc, &BookDocument::aboutToReset);
     bool stayedOpen = false;
     onModal([&](QWidget *w) {
         click(w, "BCrypt");
@@ -143,13 +146,14 @@ void TestCryptWindow::emptyPassphraseOnlyBeeps()
 
 void TestCryptWindow::wrongPassphraseKeepsBookAndDialog()
 {
-    BookState book;
-    book.Book = sample();
-    QCOMPARE(BookCrypt::encryptBook(book, "right"), BookCrypt::Outcome::Done);
-    book.BookModified = false;
+    BookDocument doc;
+    doc.replaceAll(sample(), 0);
+    const BookState &book = doc.state();
+    QCOMPARE(doc.encrypt("right"), BookCrypt::Outcome::Done);
+    doc.setModified(false);
     const std::vector<TEnreg> stored = book.Book;
-    TFCrypt dialog(book);
-    QSignalSpy before(&dialog, &TFCrypt::bookAboutToChange);
+    TFCrypt dialog(doc);
+    QSignalSpy before(&doc, &BookDocument::aboutToReset);
 
     bool stayedOpen = false;
     QString leftInEdit = QStringLiteral("?");
@@ -174,8 +178,9 @@ void TestCryptWindow::wrongPassphraseKeepsBookAndDialog()
 
 void TestCryptWindow::passphraseEmptiedAtEveryOpening()
 {
-    BookState book;
-    TFCrypt dialog(book);
+    BookDocument doc;
+    const BookState &book = doc.state();
+    TFCrypt dialog(doc);
     QStringList seen;
     for (int k = 0; k < 2; ++k) {
         onModal([&](QWidget *w) {

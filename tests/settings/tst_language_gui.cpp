@@ -1,9 +1,10 @@
-#include "../ProgramData.h"
+#include "support/Window.h"
 #include "app/ContactList.h"
 #include "app/FormTexts.h"
 #include "app/RecordForm.h"
 #include "app/TFAbout.h"
 #include "app/TFZandolin.h"
+#include "app/HelpCommands.h"
 #include "tools/TFFind.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
@@ -36,6 +37,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace TestSupport;
 
 namespace {
 
@@ -244,7 +247,7 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     }
 
     // The exit prompt is built from the text variables when it opens.
-    w->setModified(true);
+    w->document().setModified(true);
     QCOMPARE(w->statusPanel(1)->text(), QStringLiteral("Modifi\u00e9"));
     QString title, yes;
     QTimer::singleShot(0, [&] {
@@ -254,7 +257,7 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
         yes = prompt->findChild<QPushButton *>(QStringLiteral("ButtonYes"))->text();
         prompt->findChild<QPushButton *>(QStringLiteral("ButtonCancel"))->click();
     });
-    w->TBExitClick();
+    triggerAction(w->action(Cmd::Exit));
     QCOMPARE(title, QStringLiteral("Quitter"));
     QCOMPARE(yes, QStringLiteral("Oui"));
     QVERIFY(w->isVisible());
@@ -271,7 +274,7 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contacts: 0"));
     QCOMPARE(w->aboutBox()->windowTitle(), QStringLiteral("About"));
     QCOMPARE(w->texts().ButtonYes, QStringLiteral("Yes"));
-    w->setModified(false);
+    w->document().setModified(false);
 }
 
 void TestLanguageGui::realFormAndListTakeTheTexts()
@@ -312,12 +315,12 @@ void TestLanguageGui::realFormAndListTakeTheTexts()
     QCOMPARE(list->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nom"));
     // Listed surname first, the captions stay over their own names when the
     // language changes.
-    w->ListHeaderColumnClick(1);
+    clickHeader(*w, 1);
     QVERIFY(w->contactList()->surnameFirst());
     w->LoadLanguage(QStringLiteral("English"));
     QCOMPARE(list->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Surname"));
     QCOMPARE(list->headerData(1, Qt::Horizontal).toString(), QStringLiteral("First name"));
-    w->ListHeaderColumnClick(1);
+    clickHeader(*w, 1);
     QVERIFY(!w->contactList()->surnameFirst());
     QCOMPARE(list->headerData(0, Qt::Horizontal).toString(), QStringLiteral("First name"));
     QCOMPARE(label("FlatEdit1"), QStringLiteral("First name:"));
@@ -340,7 +343,7 @@ void TestLanguageGui::missingLanguageAtStartUpKeepsBuiltInCaptions()
     QCOMPARE(w->categoryFilter()->itemText(0), QStringLiteral("All"));
     QCOMPARE(w->recordForm()->categoryPicker()->itemText(0), QStringLiteral("None"));
     // Any other language still has English help.
-    QCOMPARE(w->helpLanguage(), QStringLiteral("English"));
+    QCOMPARE(w->help().helpLanguage(), QStringLiteral("English"));
 }
 
 void TestLanguageGui::missingLanguageLaterChangesNothing()
@@ -363,8 +366,7 @@ void TestLanguageGui::fileWithOnlyTheEncryptedStateText()
     QCOMPARE(menuTitle(*w, "ActionFile"), QStringLiteral("&File"));
     QCOMPARE(w->action(Cmd::HelpIndex)->toolTip(), QStringLiteral("Help Index"));
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contact0"));
-    w->book().BookEncrypted = 1;
-    w->refreshStatusBar();
+    w->document().replaceAll(std::vector<TEnreg>(w->book().Book), 1);
     QCOMPARE(w->statusPanel(0)->text(), QStringLiteral("Sous cl\u00e9"));
 }
 
@@ -431,22 +433,22 @@ void TestLanguageGui::otherLanguageUsesEnglishHelp()
     QCOMPARE(menuTitle(*w, "ActionFile"), QStringLiteral("&Datei"));
     QCOMPARE(menuTitle(*w, "ActionEdit"), QStringLiteral("&Edit"));
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Kontakte: 0"));
-    QCOMPARE(w->helpLanguage(), QStringLiteral("English"));
-    QCOMPARE(w->helpFile(), QFileInfo(m_dir->filePath(QStringLiteral("help/zandolinEnglish.chm"))).absoluteFilePath());
+    QCOMPARE(w->help().helpLanguage(), QStringLiteral("English"));
+    QCOMPARE(w->help().helpFile(), QFileInfo(m_dir->filePath(QStringLiteral("help/zandolinEnglish.chm"))).absoluteFilePath());
 
     w->action(Cmd::HelpIndex)->trigger();
-    HelpViewer *help = w->helpViewer();
+    HelpViewer *help = w->help().helpViewer();
     QVERIFY(help->isVisible());
     QVERIFY(!help->parentWidget()); // no owner window
     QCOMPARE(help->currentPage(), QStringLiteral("index.html"));
     QCOMPARE(help->windowTitle(), QStringLiteral("Zandolin Help"));
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("address book")));
-    w->showHelpContext(1009);
+    w->help().showHelpContext(1009);
     QCOMPARE(help->currentPage(), QStringLiteral("preferences.html"));
     // A link inside the help leads to its page.
     help->browser()->setSource(QUrl(QStringLiteral("zhelp:/list.html")));
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Category filter")));
-    w->showHelpContext(4242); // no page for it: the index
+    w->help().showHelpContext(4242); // no page for it: the index
     QCOMPARE(help->currentPage(), QStringLiteral("index.html"));
 }
 
@@ -454,10 +456,10 @@ void TestLanguageGui::frenchHelpAndSupportPage()
 {
     {
         auto w = makeWindow("French");
-        QCOMPARE(w->helpLanguage(), QStringLiteral("French"));
-        w->TBHelpClick();
-        QCOMPARE(w->helpViewer()->windowTitle(), QStringLiteral("Aide de Zandolin"));
-        QVERIFY(w->helpViewer()->browser()->toPlainText().contains(QStringLiteral("carnet d'adresses")));
+        QCOMPARE(w->help().helpLanguage(), QStringLiteral("French"));
+        triggerAction(w->action(Cmd::HelpIndex));
+        QCOMPARE(w->help().helpViewer()->windowTitle(), QStringLiteral("Aide de Zandolin"));
+        QVERIFY(w->help().helpViewer()->browser()->toPlainText().contains(QStringLiteral("carnet d'adresses")));
         w->action(Cmd::Support)->trigger();
     }
     {
@@ -478,8 +480,8 @@ void TestLanguageGui::missingHelpFile()
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{kNoHelp});
     QCOMPARE(menuTitle(*w, "ActionFile"), QStringLiteral("&Fichier"));
     // The help command then shows nothing, and says nothing more.
-    w->TBHelpClick();
-    QVERIFY(!w->helpViewer()->isVisible());
+    triggerAction(w->action(Cmd::HelpIndex));
+    QVERIFY(!w->help().helpViewer()->isVisible());
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{kNoHelp});
 }
 
