@@ -10,6 +10,8 @@
 //                                  program's, not the generator's)
 #include "app/ContactList.h"
 #include "app/RecordForm.h"
+#include "app/FileCommands.h"
+#include "app/RecordEditing.h"
 #include "app/TFZandolin.h"
 #include "book/BookFile.h"
 #include "core/AppPaths.h"
@@ -108,7 +110,7 @@ void run(int count, int argc, char **argv)
     std::vector<double> opens;
     for (int i = 0; i < reps; ++i)
         opens.push_back(timeMs([&] {
-            w.loadBook(book);
+            w.fileCommands().loadBook(book);
             paint(w);
         }));
     report("open again + list painted (median)", median(opens), readMs, big ? "3 s" : "300 ms");
@@ -120,17 +122,17 @@ void run(int count, int argc, char **argv)
     for (int i = 0; i < reps; ++i)
         filters.push_back(timeMs([&] {
             filter->setCurrentIndex(i % 2 == 0 ? 3 : 0);
-            w.ICBChoiseClick();
+            emit filter->activated(filter->currentIndex());
             paint(w);
         }));
     report("rebuild: category filter", median(filters), readMs, big ? "600 ms" : "50 ms");
     filter->setCurrentIndex(0);
-    w.ICBChoiseClick();
+    emit filter->activated(0);
 
     std::vector<double> orders;
     for (int i = 0; i < reps + 1; ++i) {
         const double ms = timeMs([&] {
-            w.ListHeaderColumnClick(1);
+            emit w.contactList()->headerClicked(1);
             paint(w);
         });
         if (i > 0) // the first switch also collates every surname once
@@ -140,13 +142,13 @@ void run(int count, int argc, char **argv)
     }
     report("rebuild: name-order switch", median(orders), readMs, big ? "600 ms" : "50 ms");
     if (w.contactList()->surnameFirst())
-        w.ListHeaderColumnClick(1);
+        emit w.contactList()->headerClicked(1);
 
     // Typing in the first name of a contact in the middle of the book.
     const int n = count / 2;
     w.contactList()->expandAllGroups();
     w.contactList()->selectRecord(n);
-    w.showRecord(n);
+    w.editing().showRecord(n);
     w.recordForm()->setEditable(true);
     if (w.selectedRecord() != n)
         std::fprintf(stderr, "record %d is not selected: the typing below measures nothing\n", n);
@@ -185,7 +187,7 @@ int openOnce(const QString &book)
     w.show();
     QApplication::processEvents();
     const double ms = timeMs([&] {
-        w.loadBook(book);
+        w.fileCommands().loadBook(book);
         paint(w);
     });
     std::printf("%.2f %ld\n", ms, peakResidentKb());

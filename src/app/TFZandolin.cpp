@@ -12,8 +12,6 @@
 #include "app/TFExit.h"
 #include "app/TFProperties.h"
 #include "app/WindowSettings.h"
-#include "book/CategoryImages.h"
-#include "book/CategoryPickers.h"
 #include "crypt/TFCrypt.h"
 #include "platform/Dialogs.h"
 #include "settings/IniFile.h"
@@ -154,10 +152,8 @@ void TFZandolin::createCentre()
     m_list = new ContactList(m_doc.state(), m_panel);
     m_form = new RecordForm(this);
     fillListPopup();
-    // The built-in categories until the start-up says otherwise.
-    m_categories = CategoryTable::builtIn();
-    m_categoryImages = CategoryImages::builtIn();
-    rebuildCategoryPickers();
+    m_categories.showIn(m_filter, m_form->categoryPicker(),
+                        [this](const QList<QIcon> &icons) { m_list->contactModel()->setCategoryImages(icons); });
 
     auto *panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
@@ -429,40 +425,6 @@ void TFZandolin::applyLanguage(const Texts &texts)
     MainWindowTexts::apply({this, m_toolbar, [this](Cmd c) { return action(c); }, m_list, m_form, m_filter}, texts);
 }
 
-// ---------------------------------------------------------------- categories
-
-void TFZandolin::rebuildCategoryPickers()
-{
-    CategoryPickers::fill(m_filter, m_categories, m_categoryImages, CategoryTable::builtInAllText());
-    CategoryPickers::fill(m_form->categoryPicker(), m_categories, m_categoryImages,
-                          QString::fromLatin1(CategoryTable::builtInName(0)));
-    QList<QIcon> icons;
-    icons.reserve(m_categoryImages.size());
-    for (const QImage &img : m_categoryImages)
-        icons.append(QIcon(QPixmap::fromImage(img)));
-    m_list->contactModel()->setCategoryImages(icons);
-}
-
-void TFZandolin::setCategories(const CategoryTable &table, const QList<QImage> &images)
-{
-    m_categories = table;
-    m_categoryImages = images;
-    rebuildCategoryPickers();
-}
-
-bool TFZandolin::loadCategories()
-{
-    if (!m_settings.CategoriesModified)
-        return true;
-    Result<QList<QImage>> images = CategoryImages::readFile(m_paths.imageListFile());
-    if (!images) {
-        Dialogs::error(this, images.message);
-        return false;
-    }
-    setCategories(CategoryTable::readFile(m_paths.categoryFile()), images.value);
-    return true;
-}
-
 // ---------------------------------------------------------------- show, close
 
 void TFZandolin::showEvent(QShowEvent *e)
@@ -536,12 +498,15 @@ void TFZandolin::FormShow()
     resizeLayout();
     // Help requests go to the help file of the language.
     m_help->checkHelpFile();
-    // The user's categories.
-    if (m_settings.CategoriesModified && loadCategories())
-        m_filter->setCurrentIndex(0);
+    // The user's categories; when their images cannot be read the user is
+    // told and the built-in ones stay.
+    if (m_settings.CategoriesModified) {
+        if (checked(m_categories.loadUserFiles(m_paths)))
+            m_filter->setCurrentIndex(0);
+    }
 }
 
-bool TFZandolin::settingsWritten(const Status &s)
+bool TFZandolin::checked(const Status &s)
 {
     if (s)
         return true;
@@ -558,12 +523,12 @@ void TFZandolin::closeEvent(QCloseEvent *e)
     }
     const WindowSettings::Widgets widgets{this, m_toolbar, m_splitter, m_list};
     IniFile ini(m_paths.settingsFile());
-    settingsWritten(WindowSettings::saveToolbarPosition(widgets, ini));
+    checked(WindowSettings::saveToolbarPosition(widgets, ini));
     if (!m_files->confirmLeave()) {
         e->ignore();
         return;
     }
     IniFile after(m_paths.settingsFile());
-    settingsWritten(WindowSettings::writeGeometry(widgets, m_settings, after));
+    checked(WindowSettings::writeGeometry(widgets, m_settings, after));
     e->accept();
 }

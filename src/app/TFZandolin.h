@@ -3,7 +3,7 @@
 #include "app/Commands.h"
 #include "app/ContactList.h"
 #include "book/BookDocument.h"
-#include "book/CategoryTable.h"
+#include "book/CategorySet.h"
 #include "core/AppPaths.h"
 #include "settings/LanguageTarget.h"
 #include "settings/Settings.h"
@@ -91,14 +91,10 @@ public:
     QPrinter &printer();
     int selectedRecord() const;
 
-    // The category table, its images and the two pickers filled from them.
-    const CategoryTable &categories() const { return m_categories; }
-    const QList<QImage> &categoryImages() const { return m_categoryImages; }
-    void setCategories(const CategoryTable &table, const QList<QImage> &images);
-    // Start-up: the user's table and images in place of the built-in ones
-    // when CategoriesModified is set. False (after telling the user) when
-    // the image list cannot be read; the built-in table then stays.
-    bool loadCategories();
+    // The category table and its images, shown in the two pickers.
+    CategorySet &categorySet() { return m_categories; }
+    const CategoryTable &categories() const { return m_categories.table(); }
+    const QList<QImage> &categoryImages() const { return m_categories.images(); }
 
     // Applies a language file ("<program folder>/languages/<language>.lang")
     // to every window that shows texts. With no such file the user is told
@@ -126,7 +122,6 @@ private:
     void createControllers();
     void connectDocument();
     void fillListPopup();
-    void rebuildCategoryPickers();
     void applyListSettings();
     void applyToolbarVisibility();
     void resizeLayout();
@@ -135,8 +130,8 @@ private:
     void refreshCommands();
     void refreshStatusBar();
     void refreshState();
-    // A settings write that failed stops the command with this message.
-    bool settingsWritten(const Status &s);
+    // Tells the user the message of a failure; true when there was none.
+    bool checked(const Status &s);
 
     AppPaths m_paths;
     QStringList m_args;
@@ -167,8 +162,7 @@ private:
     ToolCommands *m_tools = nullptr;
     HelpCommands *m_help = nullptr;
 
-    CategoryTable m_categories;
-    QList<QImage> m_categoryImages;
+    CategorySet m_categories;
 
     bool m_shown = false;
     bool m_exiting = false;

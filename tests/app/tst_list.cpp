@@ -2,6 +2,8 @@
 // selection, popup menu, command states, status bar and list settings.
 #include "ListWindow.h"
 
+#include "app/RecordEditing.h"
+
 #include "book/CategoryImages.h"
 #include "book/CategoryTable.h"
 #include "platform/Dialogs.h"
@@ -202,7 +204,7 @@ void TestList::selectionOnlyFromTheUser()
 {
     ListWindow f;
     QVERIFY(f.open(sampleBook()));
-    BookState &b = f.w->book();
+    const BookState &b = f.w->book();
     // The mouse.
     f.clickRecord(4);
     QCOMPARE(f.edit(1)->text(), QStringLiteral("Ben"));

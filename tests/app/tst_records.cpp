@@ -210,7 +210,7 @@ void TestRecords::addTakesTheFilterCategory()
     f.clickRecord(0);
     f.chooseFilter(3);
     f.w->action(Cmd::Add)->trigger();
-    BookState &b = f.w->book();
+    const BookState &b = f.w->book();
     QCOMPARE(b.BookCount(), 4);
     QCOMPARE(b.Book[3].Category, 3);
     QCOMPARE(b.Book[3].text(TEnreg::Name), QByteArrayView(""));
@@ -397,7 +397,7 @@ void TestRecords::undoCityAndComment()
     QCOMPARE(f.w->book().Book[1].text(TEnreg::Comment), QByteArrayView("old\r\nnotemore"));
     QTest::keyClick(f.edit(1), Qt::Key_End);
     QTest::keyClicks(f.edit(1), "bel"); // same initial: renamed in place
-    BookState &b = f.w->book();
+    const BookState &b = f.w->book();
     QCOMPARE(b.Book[1].text(TEnreg::City), QByteArrayView("Lyon-Nord"));
     QCOMPARE(f.text(f.item(1)), QStringLiteral("Annabel"));
 

@@ -1,4 +1,5 @@
 #include "support/Window.h"
+#include "tools/BirthdayList.h"
 
 #include "core/ShortDate.h"
 #include "crypt/TFCrypt.h"
@@ -164,6 +165,7 @@ void TestToolCommands::birthdayWindowAfterOpenNotAfterRecent()
     Fixture f;
     const QString withBirthdays = f.writeBook(QStringLiteral("b.zdl"), bookWithBirthdays());
     const QString without = f.writeBook(QStringLiteral("n.zdl"), {contact("Ann", "Smith")});
+    f.writeSettings("[MRUList]\r\nMRU1=" + QFile::encodeName(withBirthdays) + "\r\n");
     TFZandolin &w = f.start();
     QVERIFY(!w.birthdayWindow()->isVisible());
 
