@@ -63,17 +63,6 @@ private:
 
 } // namespace
 
-namespace {
-// Answers the "save the modified book?" prompt that is about to open.
-void answerExitPrompt(const char *button)
-{
-    onNextModal([button](QWidget *dialog) {
-        auto *b = dialog->findChild<QPushButton *>(QLatin1String(button));
-        QVERIFY(b);
-        b->click();
-    });
-}
-} // namespace
 
 class TestFileCommands : public QObject
 {
@@ -376,7 +365,7 @@ void TestFileCommands::propertiesOfAForeignFileFitTheScreen()
     TFZandolin &w = f.start({path});
     QSize size;
     QString format;
-    onNextModal([&](QWidget *d) {
+    const ModalAnswer modal1([&](QWidget *d) {
         size = d->size();
         format = d->findChild<QLabel *>(QStringLiteral("FormatValue"))->text();
         click(d, "ButtonOk");
@@ -414,7 +403,7 @@ void TestFileCommands::newForgetsFileAndEncryption()
     QCOMPARE(w.book().BookEncrypted, 1);
     w.document().setModified(true);
 
-    answerExitPrompt("ButtonNo"); // the modified book is given up on purpose
+    const ModalAnswer modal5(pressing("ButtonNo")); // the modified book is given up on purpose
     w.action(Cmd::New)->trigger();
     QCOMPARE(w.book().BookCount(), 0);
     QCOMPARE(w.book().BookEncrypted, 0);
@@ -467,10 +456,10 @@ void TestFileCommands::openCancelledOrFailingChangesNothing()
     w.document().setModified(true);
     const QString settingsBefore = QString::fromLatin1(fileBytes(f.settingsFile()));
 
-    answerExitPrompt("ButtonNo");
+    const ModalAnswer modal6(pressing("ButtonNo"));
     Dialogs::Test::setNextFileName(QString());
     triggerAction(w.action(Cmd::Open));
-    answerExitPrompt("ButtonNo");
+    const ModalAnswer modal7(pressing("ButtonNo"));
     Dialogs::Test::setNextFileName(f.book("missing.zdl"));
     triggerAction(w.action(Cmd::Open));
 
@@ -496,7 +485,7 @@ void TestFileCommands::replacingModifiedBookAsksFirst()
 
     // Cancel: nothing happens, not even the file dialog.
     for (QAction *a : {w.action(Cmd::New), w.action(Cmd::Open), w.recentFileActions().at(0)}) {
-        answerExitPrompt("ButtonCancel");
+        const ModalAnswer modal8(pressing("ButtonCancel"));
         Dialogs::Test::setNextFileName(other);
         a->trigger();
         QCOMPARE(w.book().BookFileName, mine);
@@ -506,7 +495,7 @@ void TestFileCommands::replacingModifiedBookAsksFirst()
     }
 
     // Yes: the edits reach the old file, then the other book opens unmodified.
-    answerExitPrompt("ButtonYes");
+    const ModalAnswer modal9(pressing("ButtonYes"));
     Dialogs::Test::setNextFileName(other);
     w.action(Cmd::Open)->trigger();
     QCOMPARE(BookFile::read(mine).value.records.at(0).text(TEnreg::City), QByteArrayView("Lyon"));
@@ -604,7 +593,7 @@ void TestFileCommands::properties()
 
     auto shown = [&w] {
         QStringList values;
-        onNextModal([&values](QWidget *d) {
+        const ModalAnswer modal2([&values](QWidget *d) {
             for (const char *n : {"NameValue", "SizeValue", "FormatValue"})
                 values << d->findChild<QLabel *>(QLatin1String(n))->text();
             click(d, "ButtonOk");
@@ -630,7 +619,7 @@ void TestFileCommands::printerSetupUsesKeptPrinter()
     TFZandolin &w = f.start();
     QPrinter *seen = nullptr;
     for (int i = 0; i < 2; ++i) {
-        onNextModal([&seen](QWidget *d) {
+        const ModalAnswer modal3([&seen](QWidget *d) {
             auto *dialog = qobject_cast<QPrintDialog *>(d);
             QVERIFY(dialog);
             seen = dialog->printer();
@@ -676,7 +665,7 @@ void TestFileCommands::confirmationDialogs()
         dialog = std::make_unique<TFDeleteConfirmation>(ask, nullptr);
 
     bool askWhileOpen = true;
-    onNextModal([&](QWidget *d) {
+    const ModalAnswer modal4([&](QWidget *d) {
         QVERIFY(d->findChild<QLabel *>("Image1"));
         if (tick) {
             QTest::mouseClick(d->findChild<QCheckBox *>("CheckBox1"), Qt::LeftButton);

@@ -21,17 +21,6 @@ using namespace TestSupport;
 
 namespace {
 
-// Clicks a button of the modal dialog that is about to open.
-void answerModal(const QString &button)
-{
-    QTimer::singleShot(0, [button] {
-        QWidget *w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        auto *b = w->findChild<QPushButton *>(button);
-        QVERIFY(b);
-        b->click();
-    });
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -203,7 +192,7 @@ void TestMainWindow::exitPromptAnswers()
     // Cancel: stays open, the toolbar layout is already written, geometry is not.
     w->document().setText(0, TEnreg::City, "Lyon");
     w->document().setModified(true);
-    answerModal(QStringLiteral("ButtonCancel"));
+    const ModalAnswer modal14(pressing("ButtonCancel"));
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
     IniFile ini(m_paths.settingsFile());
@@ -211,12 +200,12 @@ void TestMainWindow::exitPromptAnswers()
     QVERIFY(!ini.hasKey(QStringLiteral("Size"), QStringLiteral("FormX")));
 
     // Cancel through Exit does nothing either.
-    answerModal(QStringLiteral("ButtonCancel"));
+    const ModalAnswer modal15(pressing("ButtonCancel"));
     w->action(Cmd::Exit)->trigger();
     QVERIFY(w->isVisible());
 
     // No: closes without saving.
-    answerModal(QStringLiteral("ButtonNo"));
+    const ModalAnswer modal16(pressing("ButtonNo"));
     w->action(Cmd::Exit)->trigger();
     QVERIFY(!w->isVisible());
     QCOMPARE(readFile(book), original);
@@ -225,7 +214,7 @@ void TestMainWindow::exitPromptAnswers()
     auto w2 = makeWindow({book});
     w2->document().setText(0, TEnreg::City, "Lyon");
     w2->document().setModified(true);
-    answerModal(QStringLiteral("ButtonYes"));
+    const ModalAnswer modal17(pressing("ButtonYes"));
     QVERIFY(w2->close());
     QCOMPARE(BookFile::read(book).value.records[0].text(TEnreg::City), QByteArrayView("Lyon"));
 }
@@ -236,13 +225,13 @@ void TestMainWindow::neverSavedBookAndCancelledSaveAs()
     w->document().appendRecord();
     w->document().setModified(true);
     Dialogs::Test::setNextFileName(QString()); // the Save as dialog is cancelled
-    answerModal(QStringLiteral("ButtonYes"));
+    const ModalAnswer modal18(pressing("ButtonYes"));
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
 
     // Named this time: ".zdl" is added and the program closes.
     Dialogs::Test::setNextFileName(m_dir->filePath(QStringLiteral("new")));
-    answerModal(QStringLiteral("ButtonYes"));
+    const ModalAnswer modal19(pressing("ButtonYes"));
     w->action(Cmd::Exit)->trigger();
     QVERIFY(!w->isVisible());
     QCOMPARE(BookFile::read(m_dir->filePath(QStringLiteral("new.zdl"))).value.records.size(), size_t(1));
@@ -263,7 +252,7 @@ void TestMainWindow::failedSaveKeepsProgramOpen()
     blocker.close();
     // Save falls back to Save as for a vanished file; give it the same name.
     Dialogs::Test::setNextFileName(book);
-    answerModal(QStringLiteral("ButtonYes"));
+    const ModalAnswer modal20(pressing("ButtonYes"));
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
     QVERIFY(w->book().BookModified);

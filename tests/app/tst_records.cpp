@@ -22,50 +22,11 @@
 
 #include <functional>
 
+using namespace TestSupport;
+
 namespace {
 
 const QByteArray kNoQuestions = "[Preferences]\nConfirmDelete=0\nConfirmUndo=0\n";
-
-// Answers the modal dialog the next command opens. The timer belongs to the
-// caller's scope: when no dialog comes, it dies unused instead of answering
-// a dialog of a later test.
-class ModalAnswer
-{
-public:
-    explicit ModalAnswer(std::function<void(QDialog *)> answer)
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!d)
-                return; // not on screen yet
-            m_timer.stop();
-            m_asked = true;
-            m_question = d->findChild<QLabel *>(QStringLiteral("Label1"))->text();
-            answer(d);
-            if (d->isVisible())
-                d->reject(); // a failed check must not leave the test waiting
-        });
-        m_timer.start();
-    }
-    bool asked() const { return m_asked; }
-    QString question() const { return m_question; }
-
-private:
-    QTimer m_timer;
-    bool m_asked = false;
-    QString m_question;
-};
-
-void press(QDialog *d, const char *button)
-{
-    QTest::mouseClick(d->findChild<QAbstractButton *>(QLatin1String(button)), Qt::LeftButton);
-}
-
-std::function<void(QDialog *)> pressing(const char *button)
-{
-    return [button](QDialog *d) { press(d, button); };
-}
 
 QPlainTextEdit *commentMemo(ListWindow &f)
 {
@@ -151,7 +112,7 @@ void TestRecords::deleteFirstOfThreeRenumbers()
     QCOMPARE(f.list()->selectedRecord(), 0);
     f.list()->expand(f.group("W"));
     // Closing the dialog through its title bar counts as "Yes".
-    ModalAnswer answer([](QDialog *d) { d->close(); });
+    ModalAnswer answer([](QWidget *d) { d->close(); });
     f.w->action(Cmd::Delete)->trigger();
     QCOMPARE(answer.question(), QStringLiteral("Are you sure you want to delete Martin Anna?"));
     const BookState &b = f.w->book();
@@ -179,9 +140,9 @@ void TestRecords::doNotAskAgainWithNo()
     const bool iniBefore = QFile::exists(iniPath);
     f.clickRecord(1);
     {
-        ModalAnswer answer([](QDialog *d) {
+        ModalAnswer answer([](QWidget *d) {
             d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
-            press(d, "ButtonNo");
+            click(d, "ButtonNo");
         });
         f.w->action(Cmd::Delete)->trigger();
         QVERIFY(answer.asked());

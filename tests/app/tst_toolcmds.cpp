@@ -71,7 +71,7 @@ void TestToolCommands::encryptSaveReopenDecrypt()
     QVERIFY(w.action(Cmd::Encrypt)->isEnabled());
     QVERIFY(!w.action(Cmd::Decrypt)->isEnabled());
 
-    onNextModal([](QWidget *d) {
+    const ModalAnswer modal10([](QWidget *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Encrypt"));
         typePassphrase(d, "open sesame");
         click(d, "BCrypt");
@@ -91,7 +91,7 @@ void TestToolCommands::encryptSaveReopenDecrypt()
     TFZandolin &v = g.start({path});
     QCOMPARE(v.book().BookEncrypted, 1);
     QVERIFY(v.birthdays().isEmpty()); // an encrypted book has no reminders
-    onNextModal([](QWidget *d) {
+    const ModalAnswer modal11([](QWidget *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Decrypt"));
         typePassphrase(d, "open sesame");
         click(d, "BCrypt");
@@ -109,7 +109,7 @@ void TestToolCommands::wrongPassphraseKeepsBookEncrypted()
     Fixture f;
     std::vector<TEnreg> stored = bookWithBirthdays();
     TFZandolin &w0 = f.start({f.writeBook(QStringLiteral("p.zdl"), stored)});
-    onNextModal([](QWidget *d) {
+    const ModalAnswer modal12([](QWidget *d) {
         typePassphrase(d, "right");
         click(d, "BCrypt");
     });
@@ -119,7 +119,7 @@ void TestToolCommands::wrongPassphraseKeepsBookEncrypted()
 
     Fixture g;
     TFZandolin &w = g.start({f.book(QStringLiteral("p.zdl"))});
-    onNextModal([](QWidget *d) {
+    const ModalAnswer modal13([](QWidget *d) {
         typePassphrase(d, "wrong");
         click(d, "BCrypt");
         // Told so, and the dialog waits for another try.

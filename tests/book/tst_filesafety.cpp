@@ -6,6 +6,7 @@
 #include "core/WholeFile.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
+#include "support/Contacts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,16 +30,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-std::vector<TEnreg> contacts(int count, char tag)
-{
-    std::vector<TEnreg> book;
-    book.resize(size_t(count));
-    for (int i = 0; i < count; ++i)
-        for (int s = 0; s < TEnreg::TextCount; ++s)
-            book[size_t(i)].setText(s, QByteArray(1, tag) + QByteArray::number(i * 100 + s));
-    return book;
 }
 
 // A small tmpfs of our own, as root; the tests that need it are skipped
@@ -122,19 +113,19 @@ void TestFileSafety::writersOnAFullDisk()
     if (writer == QLatin1String("settings")) {
         old = "[Preferences]\r\nLanguage=English\r\n";
     } else if (writer == QLatin1String("large book")) {
-        old = BookFile::serialize(contacts(60, 'o'), 0);
+        old = BookFile::serialize(TestSupport::contacts(60, "o"), 0);
     } else {
-        old = BookFile::serialize(contacts(2, 'o'), 0);
+        old = BookFile::serialize(TestSupport::contacts(2, "o"), 0);
     }
     writeBytes(path, old);
     disk.fill();
 
     Status s;
     if (writer == QLatin1String("small book")) {
-        s = BookFile::save(path, contacts(20, 'n'), 0);
-        QVERIFY(BookFile::serialize(contacts(20, 'n'), 0).size() < 16 * 1024);
+        s = BookFile::save(path, TestSupport::contacts(20, "n"), 0);
+        QVERIFY(BookFile::serialize(TestSupport::contacts(20, "n"), 0).size() < 16 * 1024);
     } else if (writer == QLatin1String("large book")) {
-        s = BookFile::save(path, contacts(200, 'n'), 0);
+        s = BookFile::save(path, TestSupport::contacts(200, "n"), 0);
     } else if (writer == QLatin1String("settings")) {
         IniFile ini(path);
         s = ini.writeString(QStringLiteral("Preferences"), QStringLiteral("LoadFile"), QString(3000, QLatin1Char('x')));

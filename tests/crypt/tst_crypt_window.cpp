@@ -3,6 +3,7 @@
 #include "book/BookDocument.h"
 #include "crypt/TFCrypt.h"
 #include "platform/Dialogs.h"
+#include "support/Modal.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QtTest>
 
 #include <functional>
+
+using namespace TestSupport;
 
 namespace {
 
@@ -26,19 +29,6 @@ std::vector<TEnreg> sample()
     return b;
 }
 
-// Runs `steps` on the modal dialog as soon as it is up; a failed check in
-// them still closes the dialog, so the test fails instead of hanging.
-void onModal(std::function<void(QWidget *)> steps)
-{
-    QTimer::singleShot(0, [steps] {
-        QWidget *w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        steps(w);
-        if (QApplication::activeModalWidget() == w)
-            static_cast<QDialog *>(w)->reject();
-    });
-}
-
 // Types into the passphrase field, key by key, accents included.
 void type(QWidget *dialog, const QString &text)
 {
@@ -49,11 +39,6 @@ void type(QWidget *dialog, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-}
-
-void click(QWidget *dialog, const char *button)
-{
-    dialog->findChild<QPushButton *>(QLatin1String(button))->click();
 }
 
 } // namespace
@@ -79,7 +64,7 @@ void TestCryptWindow::encryptThenDecrypt()
     QSignalSpy after(&doc, &BookDocument::reset);
 
     QString title, label, button;
-    onModal([&](QWidget *w) {
+    const ModalAnswer modal21([&](QWidget *w) {
         title = w->windowTitle();
         label = w->findChild<QLabel *>(QStringLiteral("LbCrypt"))->text();
         button = w->findChild<QPushButton *>(QStringLiteral("BCrypt"))->text();
@@ -102,7 +87,7 @@ void TestCryptWindow::encryptThenDecrypt()
     QVERIFY(book.Book == expected);
 
     doc.setModified(false);
-    onModal([&](QWidget *w) {
+    const ModalAnswer modal22([&](QWidget *w) {
         title = w->windowTitle();
         label = w->findChild<QLabel *>(QStringLiteral("LbCrypt"))->text();
         button = w->findChild<QPushButton *>(QStringLiteral("BCrypt"))->text();
@@ -127,7 +112,7 @@ void TestCryptWindow::emptyPassphraseOnlyBeeps()
     TFCrypt dialog(doc);
     QSignalSpy before(&doc, &BookDocument::aboutToReset);
     bool stayedOpen = false;
-    onModal([&](QWidget *w) {
+    const ModalAnswer modal23([&](QWidget *w) {
         click(w, "BCrypt");
         stayedOpen = w->isVisible();
         // A character the book's code page cannot hold is refused the same way.
@@ -157,7 +142,7 @@ void TestCryptWindow::wrongPassphraseKeepsBookAndDialog()
 
     bool stayedOpen = false;
     QString leftInEdit = QStringLiteral("?");
-    onModal([&](QWidget *w) {
+    const ModalAnswer modal24([&](QWidget *w) {
         type(w, QStringLiteral("wrong"));
         click(w, "BCrypt");
         stayedOpen = w->isVisible();
@@ -183,7 +168,7 @@ void TestCryptWindow::passphraseEmptiedAtEveryOpening()
     TFCrypt dialog(doc);
     QStringList seen;
     for (int k = 0; k < 2; ++k) {
-        onModal([&](QWidget *w) {
+        const ModalAnswer modal25([&](QWidget *w) {
             seen << w->findChild<QLineEdit *>(QStringLiteral("ECrypt"))->text();
             type(w, QStringLiteral("typed then cancelled"));
             click(w, "BCancel");

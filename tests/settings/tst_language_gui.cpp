@@ -250,9 +250,7 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     w->document().setModified(true);
     QCOMPARE(w->statusPanel(1)->text(), QStringLiteral("Modifi\u00e9"));
     QString title, yes;
-    QTimer::singleShot(0, [&] {
-        QWidget *prompt = QApplication::activeModalWidget();
-        QVERIFY(prompt);
+    const ModalAnswer exitPrompt([&](QWidget *prompt) {
         title = prompt->windowTitle();
         yes = prompt->findChild<QPushButton *>(QStringLiteral("ButtonYes"))->text();
         prompt->findChild<QPushButton *>(QStringLiteral("ButtonCancel"))->click();
@@ -375,16 +373,14 @@ void TestLanguageGui::toolWindowsTakeTheTexts()
     auto w = makeWindow("French");
     // The passphrase dialog, as Encrypt opens it.
     QString title, prompt, run, cancel;
-    QTimer::singleShot(0, [&] {
-        QWidget *d = QApplication::activeModalWidget();
-        QVERIFY(d);
+    const ModalAnswer passphrase([&](QWidget *d) {
         title = d->windowTitle();
         prompt = d->findChild<QLabel *>(QStringLiteral("LbCrypt"))->text();
         run = d->findChild<QPushButton *>(QStringLiteral("BCrypt"))->text();
         cancel = d->findChild<QPushButton *>(QStringLiteral("BCancel"))->text();
         d->findChild<QPushButton *>(QStringLiteral("BCancel"))->click();
     });
-    w->action(Cmd::Encrypt)->trigger();
+    triggerAction(w->action(Cmd::Encrypt));
     QCOMPARE(title, QStringLiteral("Chiffrer"));
     QCOMPARE(prompt, QStringLiteral("Choisissez un mot de passe"));
     QCOMPARE(run, QStringLiteral("Chiffrer"));
