@@ -7,9 +7,11 @@
 
 namespace {
 
-// Test hooks only; the program itself never fills these.
+// Test hooks only: nothing is kept until a test touches them, so the
+// program itself never collects what it showed.
 struct Hooks
 {
+    bool active = false;
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QString> fileNames;
     QStringList shown;
@@ -22,13 +24,19 @@ Hooks &hooks()
     return h;
 }
 
+void record(const QString &text)
+{
+    if (hooks().active)
+        hooks().shown << text;
+}
+
 } // namespace
 
 namespace Dialogs {
 
 void error(QWidget *parent, const QString &text)
 {
-    hooks().shown << text;
+    record(text);
     if (!hooks().answers.isEmpty()) {
         hooks().answers.dequeue();
         return;
@@ -40,7 +48,7 @@ void error(QWidget *parent, const QString &text)
 
 void information(QWidget *parent, const QString &title, const QString &text)
 {
-    hooks().shown << text;
+    record(text);
     if (!hooks().answers.isEmpty()) {
         hooks().answers.dequeue();
         return;
@@ -52,7 +60,7 @@ void information(QWidget *parent, const QString &title, const QString &text)
 
 void warning(QWidget *parent, const QString &title, const QString &text)
 {
-    hooks().shown << text;
+    record(text);
     if (!hooks().answers.isEmpty()) {
         hooks().answers.dequeue();
         return;
@@ -65,7 +73,7 @@ void warning(QWidget *parent, const QString &title, const QString &text)
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons)
 {
-    hooks().shown << text;
+    record(text);
     if (!hooks().answers.isEmpty())
         return hooks().answers.dequeue();
     return QMessageBox::question(parent, title, text, buttons);
@@ -74,7 +82,7 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
 QMessageBox::StandardButton choose(QWidget *parent, const QString &title, const QString &text,
                                    const QList<Choice> &choices, QMessageBox::StandardButton escape)
 {
-    hooks().shown << text;
+    record(text);
     if (!hooks().answers.isEmpty())
         return hooks().answers.dequeue();
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
@@ -108,16 +116,35 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
 
 void beep()
 {
-    ++hooks().beeps;
+    if (hooks().active)
+        ++hooks().beeps;
     QApplication::beep();
 }
 
 namespace Test {
-void setNextAnswer(QMessageBox::StandardButton answer) { hooks().answers.enqueue(answer); }
-void setNextFileName(const QString &fileName) { hooks().fileNames.enqueue(fileName); }
-QStringList shownMessages() { return hooks().shown; }
-int beepCount() { return hooks().beeps; }
-void clear() { hooks() = Hooks{}; }
+void setNextAnswer(QMessageBox::StandardButton answer)
+{
+    hooks().active = true;
+    hooks().answers.enqueue(answer);
+}
+void setNextFileName(const QString &fileName)
+{
+    hooks().active = true;
+    hooks().fileNames.enqueue(fileName);
+}
+QStringList shownMessages()
+{
+    return hooks().shown;
+}
+int beepCount()
+{
+    return hooks().beeps;
+}
+void clear()
+{
+    hooks() = Hooks{};
+    hooks().active = true;
+}
 } // namespace Test
 
 } // namespace Dialogs

@@ -10,6 +10,7 @@
 class QLineEdit;
 
 using TestSupport::contact;
+using TestSupport::triggerAction;
 
 // The shared window fixture on one book, with what the list and form tests
 // do most: click items and headers, press keys, pick a filter.

@@ -370,7 +370,7 @@ void TestFileCommands::propertiesOfAForeignFileFitTheScreen()
         format = d->findChild<QLabel *>(QStringLiteral("FormatValue"))->text();
         click(d, "ButtonOk");
     });
-    w.action(Cmd::Properties)->trigger();
+    triggerAction(w.action(Cmd::Properties));
     QVERIFY2(size.width() <= 800 && size.height() <= 400, qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     QVERIFY(format.size() <= 60);
     QVERIFY(!format.contains(QLatin1Char('\n')));
@@ -404,7 +404,7 @@ void TestFileCommands::newForgetsFileAndEncryption()
     w.document().setModified(true);
 
     const ModalAnswer modal5(pressing("ButtonNo")); // the modified book is given up on purpose
-    w.action(Cmd::New)->trigger();
+    triggerAction(w.action(Cmd::New));
     QCOMPARE(w.book().BookCount(), 0);
     QCOMPARE(w.book().BookEncrypted, 0);
     QVERIFY(w.book().BookFileName.isEmpty());
@@ -427,7 +427,7 @@ void TestFileCommands::openSetsFileSettingsAndFolder()
     TFZandolin &w = f.start();
     QCOMPARE(w.settings().loadDir, f.programDir());
     Dialogs::Test::setNextFileName(path);
-    w.action(Cmd::Open)->trigger();
+    triggerAction(w.action(Cmd::Open));
 
     QCOMPARE(w.book().BookCount(), 2);
     QCOMPARE(w.book().BookFileName, path);
@@ -497,7 +497,7 @@ void TestFileCommands::replacingModifiedBookAsksFirst()
     // Yes: the edits reach the old file, then the other book opens unmodified.
     const ModalAnswer modal9(pressing("ButtonYes"));
     Dialogs::Test::setNextFileName(other);
-    w.action(Cmd::Open)->trigger();
+    triggerAction(w.action(Cmd::Open));
     QCOMPARE(BookFile::read(mine).value.records.at(0).text(TEnreg::City), QByteArrayView("Lyon"));
     QCOMPARE(w.book().BookFileName, other);
     QCOMPARE(w.book().BookCount(), 2);
@@ -598,7 +598,7 @@ void TestFileCommands::properties()
                 values << d->findChild<QLabel *>(QLatin1String(n))->text();
             click(d, "ButtonOk");
         });
-        w.action(Cmd::Properties)->trigger();
+        triggerAction(w.action(Cmd::Properties));
         return values;
     };
 
@@ -625,7 +625,7 @@ void TestFileCommands::printerSetupUsesKeptPrinter()
             seen = dialog->printer();
             dialog->reject();
         });
-        w.action(Cmd::Setup)->trigger();
+        triggerAction(w.action(Cmd::Setup));
         QCOMPARE(seen, &w.printer());
     }
 }

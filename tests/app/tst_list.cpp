@@ -317,10 +317,10 @@ void TestList::popupMenuAndExpandedState()
     QCOMPARE(entries, (QStringList{"Add a contact", "Delete", "Duplicate contact", "-", "Refresh", "Lock", "Unlock",
                                    "-", "Expand all", "Collapse all"}));
 
-    f.w->action(Cmd::ExpandAll)->trigger();
+    triggerAction(f.w->action(Cmd::ExpandAll));
     for (int g = 0; g < 27; ++g)
         QVERIFY(f.list()->isExpanded(f.model()->groupIndex(g)));
-    f.w->action(Cmd::CollapseAll)->trigger();
+    triggerAction(f.w->action(Cmd::CollapseAll));
     for (int g = 0; g < 27; ++g)
         QVERIFY(!f.list()->isExpanded(f.model()->groupIndex(g)));
 
@@ -328,7 +328,7 @@ void TestList::popupMenuAndExpandedState()
     f.list()->expand(f.group("B"));
     f.list()->expand(f.group("Z"));
     f.clickRecord(1);
-    f.w->action(Cmd::Refresh)->trigger();
+    triggerAction(f.w->action(Cmd::Refresh));
     QVERIFY(f.list()->isExpanded(f.group("B")));
     QVERIFY(f.list()->isExpanded(f.group("Z")));
     QVERIFY(!f.list()->isExpanded(f.group("A")));

@@ -165,7 +165,7 @@ void TestMainWindow::closeBoxWritesGeometryExitDoesNot()
     {
         auto w = makeWindow();
         w->resize(900, 700);
-        w->action(Cmd::Exit)->trigger();
+        triggerAction(w->action(Cmd::Exit));
         QVERIFY(!w->isVisible());
         const IniFile ini(m_paths.settingsFile());
         QCOMPARE(ini.readInteger(QStringLiteral("Size"), QStringLiteral("FormX"), 0), 820);
@@ -201,12 +201,12 @@ void TestMainWindow::exitPromptAnswers()
 
     // Cancel through Exit does nothing either.
     const ModalAnswer modal15(pressing("ButtonCancel"));
-    w->action(Cmd::Exit)->trigger();
+    triggerAction(w->action(Cmd::Exit));
     QVERIFY(w->isVisible());
 
     // No: closes without saving.
     const ModalAnswer modal16(pressing("ButtonNo"));
-    w->action(Cmd::Exit)->trigger();
+    triggerAction(w->action(Cmd::Exit));
     QVERIFY(!w->isVisible());
     QCOMPARE(readFile(book), original);
 
@@ -232,7 +232,7 @@ void TestMainWindow::neverSavedBookAndCancelledSaveAs()
     // Named this time: ".zdl" is added and the program closes.
     Dialogs::Test::setNextFileName(m_dir->filePath(QStringLiteral("new")));
     const ModalAnswer modal19(pressing("ButtonYes"));
-    w->action(Cmd::Exit)->trigger();
+    triggerAction(w->action(Cmd::Exit));
     QVERIFY(!w->isVisible());
     QCOMPARE(BookFile::read(m_dir->filePath(QStringLiteral("new.zdl"))).value.records.size(), size_t(1));
 }

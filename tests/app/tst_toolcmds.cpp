@@ -76,7 +76,7 @@ void TestToolCommands::encryptSaveReopenDecrypt()
         typePassphrase(d, "open sesame");
         click(d, "BCrypt");
     });
-    w.action(Cmd::Encrypt)->trigger();
+    triggerAction(w.action(Cmd::Encrypt));
     QCOMPARE(w.book().BookEncrypted, 1);
     QVERIFY(w.book().BookModified);
     QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("Crypted"));
@@ -96,7 +96,7 @@ void TestToolCommands::encryptSaveReopenDecrypt()
         typePassphrase(d, "open sesame");
         click(d, "BCrypt");
     });
-    v.action(Cmd::Decrypt)->trigger();
+    triggerAction(v.action(Cmd::Decrypt));
     QCOMPARE(v.book().BookEncrypted, 0);
     QVERIFY(!v.book().BookModified);
     QVERIFY(v.book().Book == original);
@@ -113,7 +113,7 @@ void TestToolCommands::wrongPassphraseKeepsBookEncrypted()
         typePassphrase(d, "right");
         click(d, "BCrypt");
     });
-    w0.action(Cmd::Encrypt)->trigger();
+    triggerAction(w0.action(Cmd::Encrypt));
     QVERIFY(saveBy(w0, Cmd::Save));
     stored = w0.book().Book;
 
@@ -126,7 +126,7 @@ void TestToolCommands::wrongPassphraseKeepsBookEncrypted()
         QVERIFY(d->isVisible());
         click(d, "BCancel");
     });
-    w.action(Cmd::Decrypt)->trigger();
+    triggerAction(w.action(Cmd::Decrypt));
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{w.cryptDialog()->captions().WrongPassword});
     QCOMPARE(w.book().BookEncrypted, 1);
     QVERIFY(!w.book().BookModified);
@@ -147,7 +147,7 @@ void TestToolCommands::birthdayWindowAtStartUp()
         QCOMPARE(row->text(0), QStringLiteral("Bob Stone"));
         QCOMPARE(row->text(3), QStringLiteral("1"));
         // New starts a book without reminders.
-        w.action(Cmd::New)->trigger();
+        triggerAction(w.action(Cmd::New));
         QVERIFY(w.birthdays().isEmpty());
         QCOMPARE(birthdayRows(w), 0);
     }
@@ -156,7 +156,7 @@ void TestToolCommands::birthdayWindowAtStartUp()
     TFZandolin &w = f.start({path});
     QCOMPARE(birthdayRows(w), 2);
     QVERIFY(!w.birthdayWindow()->isVisible());
-    w.action(Cmd::Birthdays)->trigger();
+    triggerAction(w.action(Cmd::Birthdays));
     QVERIFY(w.birthdayWindow()->isVisible());
 }
 
@@ -175,12 +175,12 @@ void TestToolCommands::birthdayWindowAfterOpenNotAfterRecent()
     QVERIFY(!w.birthdayWindow()->isVisible());
 
     Dialogs::Test::setNextFileName(without);
-    w.action(Cmd::Open)->trigger();
+    triggerAction(w.action(Cmd::Open));
     QCOMPARE(birthdayRows(w), 0);
     QVERIFY(!w.birthdayWindow()->isVisible());
 
     Dialogs::Test::setNextFileName(withBirthdays);
-    w.action(Cmd::Open)->trigger();
+    triggerAction(w.action(Cmd::Open));
     QCOMPARE(birthdayRows(w), 2);
     QVERIFY(w.birthdayWindow()->isVisible());
 }
@@ -201,7 +201,7 @@ void TestToolCommands::findWindowAndHotKey()
     TFZandolin &w = f.start();
     QVERIFY(w.actions().contains(w.findWindow()->findAgainAction()));
     QCOMPARE(w.findWindow()->findAgainAction()->shortcut(), QKeySequence(Qt::Key_F3));
-    w.action(Cmd::Find)->trigger();
+    triggerAction(w.action(Cmd::Find));
     QVERIFY(w.findWindow()->isVisible());
     QVERIFY(!w.findWindow()->isModal());
     QCOMPARE(w.findWindow()->windowTitle(), QStringLiteral("Find"));

@@ -387,7 +387,7 @@ void TestLanguageGui::toolWindowsTakeTheTexts()
     QCOMPARE(cancel, QStringLiteral("Annuler"));
 
     // The find window and its field picker.
-    w->action(Cmd::Find)->trigger();
+    triggerAction(w->action(Cmd::Find));
     auto *find = w->findChild<TFFind *>(QStringLiteral("FFind"));
     QVERIFY(find && find->isVisible());
     QCOMPARE(find->windowTitle(), QStringLiteral("Rechercher"));
@@ -406,7 +406,7 @@ void TestLanguageGui::toolWindowsTakeTheTexts()
 
     // Back to English: every one of them follows.
     w->LoadLanguage(QStringLiteral("English"));
-    w->action(Cmd::Find)->trigger();
+    triggerAction(w->action(Cmd::Find));
     QCOMPARE(find->windowTitle(), QStringLiteral("Find"));
     QCOMPARE(find->fieldPicker()->itemText(0), QStringLiteral("First name"));
     find->hide();
@@ -432,7 +432,7 @@ void TestLanguageGui::otherLanguageUsesEnglishHelp()
     QCOMPARE(w->help().helpLanguage(), QStringLiteral("English"));
     QCOMPARE(w->help().helpFile(), QFileInfo(m_dir->filePath(QStringLiteral("help/zandolinEnglish.chm"))).absoluteFilePath());
 
-    w->action(Cmd::HelpIndex)->trigger();
+    triggerAction(w->action(Cmd::HelpIndex));
     HelpViewer *help = w->help().helpViewer();
     QVERIFY(help->isVisible());
     QVERIFY(!help->parentWidget()); // no owner window
@@ -456,11 +456,11 @@ void TestLanguageGui::frenchHelpAndSupportPage()
         triggerAction(w->action(Cmd::HelpIndex));
         QCOMPARE(w->help().helpViewer()->windowTitle(), QStringLiteral("Aide de Zandolin"));
         QVERIFY(w->help().helpViewer()->browser()->toPlainText().contains(QStringLiteral("carnet d'adresses")));
-        w->action(Cmd::Support)->trigger();
+        triggerAction(w->action(Cmd::Support));
     }
     {
         auto w = makeWindow("English");
-        w->action(Cmd::Support)->trigger();
+        triggerAction(w->action(Cmd::Support));
     }
     const QStringList opened = Shell::Test::opened();
     QCOMPARE(opened.size(), 2);
