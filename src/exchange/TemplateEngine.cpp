@@ -377,7 +377,7 @@ Outcome render(std::span<const QByteArray> lines, const std::vector<TEnreg> &boo
         }
     }
 
-    OutBuffer out(qsizetype(output.size()) * (blockBytes + 16 * qsizetype(slotList.size())) + 4096);
+    OutBuffer out(expectedSize(book, output, slotList, blockBytes) + 64 * n);
     for (qsizetype i = 0; i < b; ++i)
         outerLine(out, lines[size_t(i)]);
     markerLine(out, lines[size_t(b)], BeginMarker);
