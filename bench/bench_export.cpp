@@ -3,6 +3,7 @@
 // the same bytes in the same run. Prints medians and ratios.
 #include "BookGenerator.h"
 #include "book/ContactGroups.h"
+#include "book/FieldTable.h"
 #include "core/WholeFile.h"
 #include "exchange/CsvExport.h"
 #include "exchange/OutputList.h"
@@ -96,8 +97,19 @@ int main(int argc, char *argv[])
                     "output list, built list", walk, "output list, re-sorted", resort, "output list, fresh (zdl)",
                     fresh);
 
-        std::printf("%-26s %8s %9s %9s %9s %7s\n", "file", "MB", "make ms", "+save ms", "plain ms", "ratio");
         const auto records = output.records();
+        // What any writer pays before writing a byte: reading the ten
+        // fields of every contact, in list order.
+        const double read = medianMs(runs, [&] {
+            qsizetype bytes = 0;
+            for (const int r : records)
+                for (const int f : kTenFields)
+                    bytes += book[size_t(r)].text(FieldTable::byNumber(f)->slot).size();
+            volatile qsizetype keep = bytes;
+            (void)keep;
+        });
+        std::printf("%-26s %9.1f ms\n", "reading 10 fields only", read);
+        std::printf("%-26s %8s %9s %9s %9s %7s\n", "file", "MB", "make ms", "+save ms", "plain ms", "ratio");
 
         CsvExport::Options csv;
         csv.fields = kTenFields;
