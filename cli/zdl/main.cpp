@@ -1,4 +1,5 @@
 // zdl: book files from the command line, for scripts and checks without a window.
+#include "ExportCommand.h"
 #include "book/BookFile.h"
 #include "book/BookState.h"
 #include "core/Codec.h"
@@ -29,6 +30,7 @@ int usage()
                "       zdl decrypt BOOK OUT    (passphrase: first line of standard input)\n"
                "       zdl birthdays BOOK [--today YYYY-MM-DD] [--days N]\n",
                stderr);
+    std::fputs(ExportUsage, stderr);
     return 2;
 }
 
@@ -200,5 +202,7 @@ int main(int argc, char *argv[])
         return cryptCommand(cmd == QLatin1String("encrypt"), args[1], args[2]);
     if (cmd == QLatin1String("birthdays") && args.size() >= 2)
         return birthdaysCommand(args, out);
+    if (cmd == QLatin1String("export"))
+        return exportCommand(args);
     return usage();
 }
