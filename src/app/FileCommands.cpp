@@ -216,7 +216,7 @@ void FileCommands::rememberBook(const QString &fileName, bool asStartupBook)
     IniFile ini(m.paths.settingsFile());
     if (asStartupBook) {
         m.settings.LoadFile = fileName;
-        if (!settingsWritten(ini.writeString(QStringLiteral("Preferences"), QStringLiteral("LoadFile"), fileName)))
+        if (!settingsWritten(m.settings.write(ini, &Settings::LoadFile)))
             return;
     }
     m_recent.add(fileName);

@@ -61,24 +61,32 @@ void applyGeometry(const Widgets &w, const Settings &settings)
         w.list->setColumnWidth(2, settings.Col3);
 }
 
-Status writeGeometry(const Widgets &w, const Settings &settings, IniFile &ini)
+Status writeGeometry(const Widgets &w, Settings &settings, IniFile &ini)
 {
-    const QString S = QStringLiteral("Size");
     const QList<int> sizes = w.splitter->sizes();
     const bool max = w.window->isMaximized();
     const QSize size = max ? w.window->normalGeometry().size() : w.window->size();
-    Status s;
+    settings.Max = max;
+    settings.FormX = size.width();
+    settings.FormY = size.height();
+    settings.ListX = w.list->width();
+    settings.PanelX = sizes.value(0);
+    settings.Col1 = w.list->columnWidth(0);
+    settings.Col2 = w.list->columnWidth(1);
+    if (settings.Index)
+        settings.Col3 = w.list->columnWidth(2);
     // Each write stops at the first refusal; the message names the file.
-    (s = ini.writeBool(S, QStringLiteral("Max"), max)) && (s = ini.writeInteger(S, QStringLiteral("FormX"), size.width()))
-        && (s = ini.writeInteger(S, QStringLiteral("FormY"), size.height()))
-        && (s = ini.writeInteger(S, QStringLiteral("ListX"), w.list->width()))
-        && (s = ini.writeInteger(S, QStringLiteral("PanelX"), sizes.value(0)))
-        && (s = ini.writeInteger(S, QStringLiteral("Col1"), w.list->columnWidth(0)))
-        && (s = ini.writeInteger(S, QStringLiteral("Col2"), w.list->columnWidth(1)))
-        && (!settings.Index || (s = ini.writeInteger(S, QStringLiteral("Col3"), w.list->columnWidth(2))))
-        && (s = ini.writeBool(QStringLiteral("Preferences"), QStringLiteral("CategoriesModified"),
-                              settings.CategoriesModified));
-    return s;
+    Status s;
+    for (int Settings::*m : {&Settings::FormX, &Settings::FormY, &Settings::ListX, &Settings::PanelX,
+                             &Settings::Col1, &Settings::Col2}) {
+        if (m == &Settings::FormX && !(s = settings.write(ini, &Settings::Max)))
+            return s;
+        if (!(s = settings.write(ini, m)))
+            return s;
+    }
+    if (settings.Index && !(s = settings.write(ini, &Settings::Col3)))
+        return s;
+    return settings.write(ini, &Settings::CategoriesModified);
 }
 
 Status saveToolbarPosition(const Widgets &w, IniFile &ini)

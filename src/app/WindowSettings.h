@@ -31,7 +31,8 @@ void applyDisplay(const Widgets &w, const Settings &settings, const QList<QActio
 // Size (clamped to the screen) or maximised, splitter and column widths.
 void applyGeometry(const Widgets &w, const Settings &settings);
 // Each write stops at the first refusal; the first failure is returned.
-Status writeGeometry(const Widgets &w, const Settings &settings, IniFile &ini);
+// The window's geometry into the settings and the settings file.
+Status writeGeometry(const Widgets &w, Settings &settings, IniFile &ini);
 Status saveToolbarPosition(const Widgets &w, IniFile &ini);
 void restoreToolbarPosition(const Widgets &w, const IniFile &ini);
 
