@@ -130,34 +130,32 @@ void BookDocument::setModified(bool modified)
     changeModified(modified);
 }
 
-BookCrypt::Outcome BookDocument::encrypt(QByteArrayView passphrase)
+BookCrypt::Outcome BookDocument::runCipher(bool encrypting, QByteArrayView passphrase)
 {
     bool started = false;
-    const BookCrypt::Outcome outcome = BookCrypt::encryptBook(m_state, passphrase, [&] {
+    const auto before = [&] {
         started = true;
         emit aboutToReset();
-    });
+    };
+    const BookCrypt::Outcome outcome = encrypting ? BookCrypt::encryptBook(m_state, passphrase, before)
+                                                  : BookCrypt::decryptBook(m_state, passphrase, before);
     if (started) {
-        // Encrypting marks the book modified in the state itself.
         m_state.EditsLive = false;
         emit reset();
         emit encryptionChanged(isEncrypted());
-        emit modifiedChanged(m_state.BookModified);
+        // Encrypting marks the book modified in the state itself.
+        if (encrypting)
+            emit modifiedChanged(m_state.BookModified);
     }
     return outcome;
 }
 
+BookCrypt::Outcome BookDocument::encrypt(QByteArrayView passphrase)
+{
+    return runCipher(true, passphrase);
+}
+
 BookCrypt::Outcome BookDocument::decrypt(QByteArrayView passphrase)
 {
-    bool started = false;
-    const BookCrypt::Outcome outcome = BookCrypt::decryptBook(m_state, passphrase, [&] {
-        started = true;
-        emit aboutToReset();
-    });
-    if (started) {
-        m_state.EditsLive = false;
-        emit reset();
-        emit encryptionChanged(isEncrypted());
-    }
-    return outcome;
+    return runCipher(false, passphrase);
 }

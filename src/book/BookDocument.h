@@ -75,6 +75,7 @@ signals:
 
 private:
     void changeModified(bool modified);
+    BookCrypt::Outcome runCipher(bool encrypting, QByteArrayView passphrase);
 
     BookState m_state;
 };

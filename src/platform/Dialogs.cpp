@@ -34,7 +34,10 @@ void record(const QString &text)
 
 namespace Dialogs {
 
-void error(QWidget *parent, const QString &text)
+namespace {
+// A message with an OK button: answered by a queued answer in tests, never
+// shown where nobody could close it.
+void notify(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
     record(text);
     if (!hooks().answers.isEmpty()) {
@@ -42,32 +45,25 @@ void error(QWidget *parent, const QString &text)
         return;
     }
     if (QApplication::platformName() == QLatin1String("offscreen"))
-        return; // nobody could close it
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+        return;
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+} // namespace
+
+void error(QWidget *parent, const QString &text)
+{
+    notify(parent, QMessageBox::Critical, QApplication::applicationDisplayName(), text);
 }
 
 void information(QWidget *parent, const QString &title, const QString &text)
 {
-    record(text);
-    if (!hooks().answers.isEmpty()) {
-        hooks().answers.dequeue();
-        return;
-    }
-    if (QApplication::platformName() == QLatin1String("offscreen"))
-        return;
-    QMessageBox::information(parent, title, text);
+    notify(parent, QMessageBox::Information, title, text);
 }
 
 void warning(QWidget *parent, const QString &title, const QString &text)
 {
-    record(text);
-    if (!hooks().answers.isEmpty()) {
-        hooks().answers.dequeue();
-        return;
-    }
-    if (QApplication::platformName() == QLatin1String("offscreen"))
-        return;
-    QMessageBox::warning(parent, title, text);
+    notify(parent, QMessageBox::Warning, title, text);
 }
 
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,

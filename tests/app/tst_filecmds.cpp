@@ -1,3 +1,4 @@
+#include "support/SmallDisk.h"
 #include "support/Window.h"
 
 #include "app/TFConfirmUndo.h"
@@ -13,7 +14,6 @@
 #include <QPushButton>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <unistd.h>
 #include <sys/resource.h>
 
@@ -220,30 +220,16 @@ void TestFileCommands::failedSaveKeepsEverything()
 void TestFileCommands::saveOnAFullDiskKeepsEverything()
 {
     Fixture f;
-    if (::geteuid() != 0)
+    const QString dir = f.book(QStringLiteral("disk"));
+    QDir().mkpath(dir);
+    SmallDisk disk(dir, 64);
+    if (!disk.mounted())
         QSKIP("mounting a small tmpfs needs root; the window's save on a full disk was not tried");
-    const QString disk = f.book(QStringLiteral("disk"));
-    QDir().mkpath(disk);
-    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("this machine refuses to mount a tmpfs");
-    struct Unmount
-    {
-        QString dir;
-        ~Unmount() { ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH); }
-    } unmount{disk};
 
-    const QString path = disk + QStringLiteral("/family.zdl");
+    const QString path = dir + QStringLiteral("/family.zdl");
     QVERIFY(BookFile::save(path, contacts(3, "old"), 0));
     const QByteArray oldBytes = fileBytes(path);
-    {
-        QFile filler(disk + QStringLiteral("/filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray chunk(1024, 'f');
-        while (filler.write(chunk) == chunk.size()) {
-        }
-        while (filler.write("f", 1) == 1) {
-        }
-    }
+    disk.fill();
     TFZandolin &w = f.start({path});
     // Under the 16 KiB that a buffered writer keeps until it closes.
     w.document().replaceAll(contacts(20, "new"), 0);

@@ -7,15 +7,17 @@
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "support/Contacts.h"
+#include "support/SmallDisk.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using TestSupport::SmallDisk;
 
 namespace {
 
@@ -31,43 +33,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
-
-// A small tmpfs of our own, as root; the tests that need it are skipped
-// with a message elsewhere.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString &dir, int kib) : m_dir(dir)
-    {
-        if (::geteuid() != 0)
-            return;
-        const QByteArray opts = "size=" + QByteArray::number(kib) + "k";
-        m_mounted = ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, opts.constData()) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_dir).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    // Takes every free byte left.
-    void fill() const
-    {
-        QFile f(m_dir + QStringLiteral("/filler"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return;
-        const QByteArray chunk(4096, 'f');
-        while (f.write(chunk) == chunk.size()) {
-        }
-        const QByteArray one(1, 'f');
-        while (f.write(one) == 1) {
-        }
-    }
-
-private:
-    QString m_dir;
-    bool m_mounted = false;
-};
 
 } // namespace
 
