@@ -1,5 +1,9 @@
 #include "app/Commands.h"
 
+#include "settings/Settings.h"
+
+#include <QAction>
+
 #include <array>
 
 namespace {
@@ -51,4 +55,23 @@ const std::array<CommandInfo, size_t(Cmd::Count)> kCommands = {{
 const CommandInfo &commandInfo(Cmd c)
 {
     return kCommands[size_t(c)];
+}
+
+void setNextPreviousShortcuts(const std::function<QAction *(Cmd)> &action, int nextCode, int previousCode)
+{
+    action(Cmd::FindNext)->setShortcut({});
+    action(Cmd::FindPrevious)->setShortcut({});
+    // Two commands on one key would both go deaf; the menus' own key wins,
+    // as it does by default for New (Ctrl+N) and Duplicate (Ctrl+P).
+    const auto assign = [&action](Cmd which, int code) {
+        const QKeySequence key(qtKeyFromShortcutCode(code));
+        if (key.isEmpty())
+            return;
+        for (int c = 0; c < int(Cmd::Count); ++c)
+            if (action(Cmd(c))->shortcuts().contains(key))
+                return;
+        action(which)->setShortcut(key);
+    };
+    assign(Cmd::FindNext, nextCode);
+    assign(Cmd::FindPrevious, previousCode);
 }

@@ -2,6 +2,10 @@
 
 #include <QKeySequence>
 
+#include <functional>
+
+class QAction;
+
 // Every command of the main window. A command is one QAction shared by the
 // menu, the toolbar and the list's popup menu, so enabling it once enables
 // it everywhere. commandInfo() is the one place that knows a command's
@@ -29,3 +33,7 @@ struct CommandInfo
 };
 
 const CommandInfo &commandInfo(Cmd c);
+
+// The keys of Next and Previous, as settings shortcut codes. A key that
+// another command already answers to stays with that command.
+void setNextPreviousShortcuts(const std::function<QAction *(Cmd)> &action, int nextCode, int previousCode);

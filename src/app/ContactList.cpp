@@ -1,5 +1,7 @@
 #include "app/ContactList.h"
 
+#include "settings/Settings.h"
+
 #include "book/BookState.h"
 
 #include <QContextMenuEvent>
@@ -268,4 +270,15 @@ void ContactList::contextMenuEvent(QContextMenuEvent *e)
     if (!m_popup->isEmpty())
         m_popup->popup(e->globalPos());
     e->accept();
+}
+
+void ContactList::applySettings(const Settings &settings)
+{
+    setShowCategoryIcons(settings.Checkbox);
+    setShowIndexColumn(settings.Index);
+    setHotTrack(settings.Hottrack);
+    setGroupByLetter(settings.Group);
+    setSurnameFirst(false);
+    setAdvancedScrollBars(settings.AdvScrollBars);
+    setCheckBoxes(settings.CheckBoxes);
 }

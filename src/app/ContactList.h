@@ -8,6 +8,7 @@
 
 class BookState;
 class QMenu;
+struct Settings;
 
 // The contact list `List`: the tree view over ContactListModel with the
 // behaviour the main window relies on.
@@ -23,6 +24,9 @@ class ContactList : public QTreeView
 {
     Q_OBJECT
 public:
+    // The list settings: category icons, index column, hot tracking,
+    // grouping, scroll bars, check boxes; first names first.
+    void applySettings(const Settings &settings);
     explicit ContactList(const BookState &book, QWidget *parent = nullptr);
 
     ContactListModel *contactModel() const { return m_model; }

@@ -382,25 +382,6 @@ QPrinter &TFZandolin::printer()
     return m_files->printer();
 }
 
-void TFZandolin::setNextPreviousShortcuts(int nextCode, int previousCode)
-{
-    action(Cmd::FindNext)->setShortcut({});
-    action(Cmd::FindPrevious)->setShortcut({});
-    // Two commands on one key would both go deaf; the menus' own key wins,
-    // as it does by default for New (Ctrl+N) and Duplicate (Ctrl+P).
-    const auto assign = [this](Cmd which, int code) {
-        const QKeySequence key(qtKeyFromShortcutCode(code));
-        if (key.isEmpty())
-            return;
-        for (int c = 0; c < int(Cmd::Count); ++c)
-            if (action(Cmd(c))->shortcuts().contains(key))
-                return;
-        action(which)->setShortcut(key);
-    };
-    assign(Cmd::FindNext, nextCode);
-    assign(Cmd::FindPrevious, previousCode);
-}
-
 // ---------------------------------------------------------------- language
 
 void TFZandolin::LoadLanguage(const QString &language)
@@ -436,19 +417,6 @@ void TFZandolin::showEvent(QShowEvent *e)
     }
 }
 
-void TFZandolin::applyListSettings()
-{
-    m_list->setShowCategoryIcons(m_settings.Checkbox);
-    m_list->setShowIndexColumn(m_settings.Index);
-    m_list->setHotTrack(m_settings.Hottrack);
-    m_list->setGroupByLetter(m_settings.Group);
-    m_list->setSurnameFirst(false);
-    m_list->setAdvancedScrollBars(m_settings.AdvScrollBars);
-    m_list->setCheckBoxes(m_settings.CheckBoxes);
-    if (m_filter->count() > 0)
-        m_filter->setCurrentIndex(0);
-}
-
 void TFZandolin::applyToolbarVisibility()
 {
     for (size_t i = 0; i < m_toolbarSlots.size(); ++i)
@@ -476,7 +444,9 @@ void TFZandolin::FormShow()
     action(Cmd::Delete)->setEnabled(false);
     m_form->setEditable(false);
     // Grouping, first names first, the (empty) list, the filter on "All".
-    applyListSettings();
+    m_list->applySettings(m_settings);
+    if (m_filter->count() > 0)
+        m_filter->setCurrentIndex(0);
     m_editing->rebuildList();
     // The start-up book.
     const QString startBook = !argBook.isEmpty() ? argBook : (m_settings.AutoLoad ? m_settings.LoadFile : QString());
@@ -490,7 +460,8 @@ void TFZandolin::FormShow()
     WindowSettings::restoreToolbarPosition(widgets, ini);
     // Count panel, display settings, find shortcuts.
     WindowSettings::applyDisplay(widgets, m_settings, QList<QAction *>(m_actions.begin(), m_actions.end()));
-    setNextPreviousShortcuts(m_settings.ShortcutNext, m_settings.ShortcutPrevious);
+    setNextPreviousShortcuts([this](Cmd c) { return action(c); }, m_settings.ShortcutNext,
+                             m_settings.ShortcutPrevious);
     refreshState();
     // Birthdays of the start-up book.
     m_tools->showBirthdaysIfAny();

@@ -101,9 +101,6 @@ public:
     // and nothing changes.
     void LoadLanguage(const QString &language);
     void applyLanguage(const Texts &texts) override;
-    // The keys of Next and Previous, as settings shortcut codes. A key that
-    // another command already answers to stays with that command.
-    void setNextPreviousShortcuts(int nextCode, int previousCode);
 
     // The show sequence; runs once, when the window is first shown.
     void FormShow();
@@ -122,7 +119,6 @@ private:
     void createControllers();
     void connectDocument();
     void fillListPopup();
-    void applyListSettings();
     void applyToolbarVisibility();
     void resizeLayout();
     // The enabled state of every command, the form's editability and the
