@@ -1,6 +1,7 @@
 // The contact list at scale: open a book and paint its grouped list, a
 // rebuild (filter, name order, a first letter typed), a keystroke that only
-// renames, each against a plain read of the same file.
+// renames, opening the export dialog on the listed contacts, each against a
+// plain read of the same file.
 //
 //   bench_list [--quick] [COUNT...] default 100000 and 1000000 (--quick: 100000)
 //   bench_list --write FILE COUNT  writes a synthetic book and stops
@@ -14,6 +15,8 @@
 #include "app/RecordEditing.h"
 #include "app/TFZandolin.h"
 #include "book/BookFile.h"
+#include "exchange/ExportCommands.h"
+#include "exchange/TFExport.h"
 #include "core/AppPaths.h"
 #include "BookGenerator.h"
 
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -143,6 +147,29 @@ void run(int count, int argc, char **argv)
     report("rebuild: name-order switch", median(orders), readMs, big ? "600 ms" : "50 ms");
     if (w.contactList()->surnameFirst())
         emit w.contactList()->headerClicked(1);
+
+    // The export dialog: the list put in order, every listed contact taken
+    // into the output list, the dialog painted on screen (and the first
+    // time made), then closed.
+    const auto openExport = [&] {
+        return timeMs([&] {
+            QTimer::singleShot(0, [&] {
+                TFExport *d = w.exportCommands().dialog();
+                d->repaint();
+                d->reject();
+            });
+            w.exportCommands().TBExportClick();
+        });
+    };
+    report("export dialog: first opening", openExport(), readMs, big ? "-" : "300 ms");
+    std::vector<double> exports;
+    for (int i = 0; i < reps; ++i)
+        exports.push_back(openExport());
+    report("export dialog: opening again (median)", median(exports), readMs, big ? "-" : "300 ms");
+    emit w.contactList()->headerClicked(1);
+    report("export dialog from surnames first", openExport(), readMs, big ? "-" : "300 ms");
+    if (w.outputList().OutputCount != count)
+        std::fprintf(stderr, "the export took %d contacts of %d\n", w.outputList().OutputCount, count);
 
     // Typing in the first name of a contact in the middle of the book.
     const int n = count / 2;

@@ -160,6 +160,22 @@ std::vector<int> ContactList::recordsInItemOrder() const
     return out;
 }
 
+std::vector<ListedRow> ContactList::listedRows() const
+{
+    const ContactListModel *model = m_model;
+    return OutputRows::of(m_model->groups(), [model](int record) { return model->isChecked(record); });
+}
+
+void ContactList::sortAllLevels()
+{
+    if (m_model->groupCount() == 0) {
+        m_model->sortChildren(QModelIndex());
+        return;
+    }
+    for (int g = 0; g < m_model->groupCount(); ++g)
+        m_model->sortChildren(m_model->groupIndex(g));
+}
+
 int ContactList::selectedRecord() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows(0);

@@ -52,6 +52,21 @@ void RecordEditing::refresh()
     emit stateChanged();
 }
 
+void RecordEditing::putInFirstNameOrder()
+{
+    if (!m_list->surnameFirst()) {
+        m_list->sortAllLevels();
+        return;
+    }
+    // The switch rebuilds the rows, which forgets the ticks: they choose
+    // what goes out, so they are put back.
+    ContactListModel *model = m_list->contactModel();
+    const std::vector<int> ticked = model->checkedRecords();
+    ListHeaderColumnClick(ContactListModel::OtherColumn);
+    for (const int r : ticked)
+        model->setChecked(r, true);
+}
+
 // ---------------------------------------------------------------- the user's actions on the list
 
 void RecordEditing::ListChange()

@@ -41,6 +41,11 @@ public:
     void nameFieldChange(int slot, QWidget *focus);
     // The list rebuilt with the groups that were open kept open (Refresh).
     void refresh();
+    // The list in first-name-first order and sorted, as an export or a
+    // print takes it: from surnames first this is the header click that
+    // switches back; otherwise every level is sorted again. The contacts
+    // ticked stay ticked either way.
+    void putInFirstNameOrder();
 
 signals:
     // The selection or what the selected contact allows may have changed.

@@ -13,6 +13,7 @@
 #include "app/TFProperties.h"
 #include "app/WindowSettings.h"
 #include "crypt/TFCrypt.h"
+#include "exchange/ExportCommands.h"
 #include "platform/Dialogs.h"
 #include "settings/IniFile.h"
 #include "settings/LanguageFiles.h"
@@ -275,6 +276,12 @@ void TFZandolin::createControllers()
     connect(m_files, &FileCommands::bookLoaded, m_tools, &ToolCommands::scanBirthdays);
     connect(m_files, &FileCommands::bookOpened, m_tools, &ToolCommands::showBirthdaysIfAny);
     connect(m_files, &FileCommands::bookCleared, m_tools, &ToolCommands::clearBirthdays);
+
+    m_export = new ExportCommands({m_doc, m_settings, m_texts, m_paths, m_output, this,
+                                   [this] { return m_list->listedRows(); },
+                                   [this] { m_editing->putInFirstNameOrder(); }},
+                                  this);
+    connect(action(Cmd::Export), &QAction::triggered, m_export, &ExportCommands::TBExportClick);
 
     m_help = new HelpCommands(m_paths, this, this);
     connect(action(Cmd::HelpIndex), &QAction::triggered, m_help, &HelpCommands::TBHelpClick);

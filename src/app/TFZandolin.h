@@ -5,6 +5,7 @@
 #include "book/BookDocument.h"
 #include "book/CategorySet.h"
 #include "core/AppPaths.h"
+#include "exchange/OutputList.h"
 #include "settings/LanguageTarget.h"
 #include "settings/Settings.h"
 #include "settings/Texts.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 
+class ExportCommands;
 class FileCommands;
 class HelpCommands;
 class QComboBox;
@@ -77,6 +79,9 @@ public:
     RecordEditing &editing() const { return *m_editing; }
     ToolCommands &tools() const { return *m_tools; }
     HelpCommands &help() const { return *m_help; }
+    ExportCommands &exportCommands() const { return *m_export; }
+    // The contacts the last export or print covers.
+    const OutputListState &outputList() const { return m_output; }
     TFExit *exitPrompt() const { return m_exit; }
     TFAbout *aboutBox() const { return m_about; }
     TFDeleteConfirmation *deleteConfirmation() const { return m_deleteConfirmation; }
@@ -157,6 +162,8 @@ private:
     FileCommands *m_files = nullptr;
     ToolCommands *m_tools = nullptr;
     HelpCommands *m_help = nullptr;
+    ExportCommands *m_export = nullptr;
+    OutputListState m_output;
 
     CategorySet m_categories;
 
