@@ -1,6 +1,7 @@
 // The contact list at scale: open a book and paint its grouped list, a
 // rebuild (filter, name order, a first letter typed), a keystroke that only
-// renames, each against a plain read of the same file.
+// renames, opening the export dialog on the listed contacts, each against a
+// plain read of the same file.
 //
 //   bench_list [--quick] [COUNT...] default 100000 and 1000000 (--quick: 100000)
 //   bench_list --write FILE COUNT  writes a synthetic book and stops
@@ -10,8 +11,12 @@
 //                                  program's, not the generator's)
 #include "app/ContactList.h"
 #include "app/RecordForm.h"
+#include "app/FileCommands.h"
+#include "app/RecordEditing.h"
 #include "app/TFZandolin.h"
 #include "book/BookFile.h"
+#include "exchange/ExportCommands.h"
+#include "exchange/TFExport.h"
 #include "core/AppPaths.h"
 #include "BookGenerator.h"
 
@@ -22,6 +27,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -108,7 +114,7 @@ void run(int count, int argc, char **argv)
     std::vector<double> opens;
     for (int i = 0; i < reps; ++i)
         opens.push_back(timeMs([&] {
-            w.loadBook(book);
+            w.fileCommands().loadBook(book);
             paint(w);
         }));
     report("open again + list painted (median)", median(opens), readMs, big ? "3 s" : "300 ms");
@@ -120,17 +126,17 @@ void run(int count, int argc, char **argv)
     for (int i = 0; i < reps; ++i)
         filters.push_back(timeMs([&] {
             filter->setCurrentIndex(i % 2 == 0 ? 3 : 0);
-            w.ICBChoiseClick();
+            emit filter->activated(filter->currentIndex());
             paint(w);
         }));
     report("rebuild: category filter", median(filters), readMs, big ? "600 ms" : "50 ms");
     filter->setCurrentIndex(0);
-    w.ICBChoiseClick();
+    emit filter->activated(0);
 
     std::vector<double> orders;
     for (int i = 0; i < reps + 1; ++i) {
         const double ms = timeMs([&] {
-            w.ListHeaderColumnClick(1);
+            emit w.contactList()->headerClicked(1);
             paint(w);
         });
         if (i > 0) // the first switch also collates every surname once
@@ -140,13 +146,36 @@ void run(int count, int argc, char **argv)
     }
     report("rebuild: name-order switch", median(orders), readMs, big ? "600 ms" : "50 ms");
     if (w.contactList()->surnameFirst())
-        w.ListHeaderColumnClick(1);
+        emit w.contactList()->headerClicked(1);
+
+    // The export dialog: the list put in order, every listed contact taken
+    // into the output list, the dialog painted on screen (and the first
+    // time made), then closed.
+    const auto openExport = [&] {
+        return timeMs([&] {
+            QTimer::singleShot(0, [&] {
+                TFExport *d = w.exportCommands().dialog();
+                d->repaint();
+                d->reject();
+            });
+            w.exportCommands().TBExportClick();
+        });
+    };
+    report("export dialog: first opening", openExport(), readMs, big ? "-" : "300 ms");
+    std::vector<double> exports;
+    for (int i = 0; i < reps; ++i)
+        exports.push_back(openExport());
+    report("export dialog: opening again (median)", median(exports), readMs, big ? "-" : "300 ms");
+    emit w.contactList()->headerClicked(1);
+    report("export dialog from surnames first", openExport(), readMs, big ? "-" : "300 ms");
+    if (w.outputList().OutputCount != count)
+        std::fprintf(stderr, "the export took %d contacts of %d\n", w.outputList().OutputCount, count);
 
     // Typing in the first name of a contact in the middle of the book.
     const int n = count / 2;
     w.contactList()->expandAllGroups();
     w.contactList()->selectRecord(n);
-    w.showRecord(n);
+    w.editing().showRecord(n);
     w.recordForm()->setEditable(true);
     if (w.selectedRecord() != n)
         std::fprintf(stderr, "record %d is not selected: the typing below measures nothing\n", n);
@@ -185,7 +214,7 @@ int openOnce(const QString &book)
     w.show();
     QApplication::processEvents();
     const double ms = timeMs([&] {
-        w.loadBook(book);
+        w.fileCommands().loadBook(book);
         paint(w);
     });
     std::printf("%.2f %ld\n", ms, peakResidentKb());

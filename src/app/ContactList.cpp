@@ -1,5 +1,7 @@
 #include "app/ContactList.h"
 
+#include "settings/Settings.h"
+
 #include "book/BookState.h"
 
 #include <QContextMenuEvent>
@@ -158,6 +160,22 @@ std::vector<int> ContactList::recordsInItemOrder() const
     return out;
 }
 
+std::vector<ListedRow> ContactList::listedRows() const
+{
+    const ContactListModel *model = m_model;
+    return OutputRows::of(m_model->groups(), [model](int record) { return model->isChecked(record); });
+}
+
+void ContactList::sortAllLevels()
+{
+    if (m_model->groupCount() == 0) {
+        m_model->sortChildren(QModelIndex());
+        return;
+    }
+    for (int g = 0; g < m_model->groupCount(); ++g)
+        m_model->sortChildren(m_model->groupIndex(g));
+}
+
 int ContactList::selectedRecord() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows(0);
@@ -268,4 +286,15 @@ void ContactList::contextMenuEvent(QContextMenuEvent *e)
     if (!m_popup->isEmpty())
         m_popup->popup(e->globalPos());
     e->accept();
+}
+
+void ContactList::applySettings(const Settings &settings)
+{
+    setShowCategoryIcons(settings.Checkbox);
+    setShowIndexColumn(settings.Index);
+    setHotTrack(settings.Hottrack);
+    setGroupByLetter(settings.Group);
+    setSurnameFirst(false);
+    setAdvancedScrollBars(settings.AdvScrollBars);
+    setCheckBoxes(settings.CheckBoxes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ContactListModel.h"
+#include "exchange/OutputList.h"
 
 #include <QTreeView>
 
@@ -8,6 +9,7 @@
 
 class BookState;
 class QMenu;
+struct Settings;
 
 // The contact list `List`: the tree view over ContactListModel with the
 // behaviour the main window relies on.
@@ -23,6 +25,9 @@ class ContactList : public QTreeView
 {
     Q_OBJECT
 public:
+    // The list settings: category icons, index column, hot tracking,
+    // grouping, scroll bars, check boxes; first names first.
+    void applySettings(const Settings &settings);
     explicit ContactList(const BookState &book, QWidget *parent = nullptr);
 
     ContactListModel *contactModel() const { return m_model; }
@@ -64,6 +69,12 @@ public:
     // Record numbers of the listed contacts in item order: each group's
     // contacts from "@" to "Z" (expanded or not), then the top level.
     std::vector<int> recordsInItemOrder() const;
+    // Every row in item order, letter groups included, each contact with
+    // its check state: what the output list is taken from.
+    std::vector<ListedRow> listedRows() const;
+    // Sorts every level again (each group, expanded or not, and a list
+    // without groups), keeping the check states.
+    void sortAllLevels();
     // Record number of the selected contact; -1 when nothing or a letter
     // group is selected.
     int selectedRecord() const;

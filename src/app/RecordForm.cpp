@@ -1,5 +1,7 @@
 #include "app/RecordForm.h"
 
+#include "book/FieldTable.h"
+
 #include "core/Codec.h"
 #include "core/ShortDate.h"
 #include "platform/Dialogs.h"
@@ -23,6 +25,16 @@
 #include <QVBoxLayout>
 
 #include <limits>
+
+namespace {
+// The record slot a control shows, from the field table.
+int slotOfControl(QByteArrayView name)
+{
+    const FieldInfo *f = FieldTable::byFormControl(name);
+    Q_ASSERT(f && f->slotCount == 1);
+    return f ? f->slot : 0;
+}
+} // namespace
 
 namespace {
 
@@ -173,10 +185,11 @@ QGroupBox *RecordForm::makeGroup(QWidget *parent, const char *name, const char *
     return g;
 }
 
-QLineEdit *RecordForm::makeEdit(QWidget *parent, int number, int slot)
+QLineEdit *RecordForm::makeEdit(QWidget *parent, int number)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QStringLiteral("FlatEdit%1").arg(number));
+    const int slot = slotOfControl(e->objectName().toLatin1());
     // A field may hold any length; the edit must not cut it.
     e->setMaxLength(std::numeric_limits<int>::max());
     m_edits[size_t(number)] = e;
@@ -184,8 +197,9 @@ QLineEdit *RecordForm::makeEdit(QWidget *parent, int number, int slot)
     return e;
 }
 
-QPlainTextEdit *RecordForm::makeMemo(QWidget *parent, const char *name, int slot)
+QPlainTextEdit *RecordForm::makeMemo(QWidget *parent, const char *name)
 {
+    const int slot = slotOfControl(name);
     auto *m = new QPlainTextEdit(parent);
     m->setObjectName(QString::fromLatin1(name));
     m->setTabChangesFocus(true);
@@ -222,7 +236,7 @@ QGroupBox *RecordForm::makeButtonGroup(QWidget *page, const char *name, const ch
     tightGrid(grid);
     int row = 0, button = firstButton;
     for (const ButtonRow &r : rows) {
-        QLineEdit *e = makeEdit(box, r.number, r.slot);
+        QLineEdit *e = makeEdit(box, r.number);
         grid->addWidget(makeLabel(box, e, r.caption), row, 0);
         grid->addWidget(e, row, 1);
         grid->addWidget(makeSpeedButton(box, button++), row, 2);
@@ -252,22 +266,22 @@ void RecordForm::buildGeneral(QWidget *page)
     auto *civic = makeGroup(page, "CivilAddressGroupBox", "Civic Address");
     auto *g = new QGridLayout(civic);
     tightGrid(g);
-    auto pair = [&](int row, int col, int number, int slot, const char *caption) {
-        QLineEdit *e = makeEdit(civic, number, slot);
+    auto pair = [&](int row, int col, int number, const char *caption) {
+        QLineEdit *e = makeEdit(civic, number);
         g->addWidget(makeLabel(civic, e, caption), row, col);
         g->addWidget(e, row, col + 1);
     };
-    pair(0, 0, 1, TEnreg::Name, "Fisrt Name:");
-    pair(0, 2, 3, TEnreg::Title, "Title :");
-    pair(1, 0, 2, TEnreg::Surname, "Surname:");
-    pair(1, 2, 14, TEnreg::Nickname, "Nickname :");
-    QPlainTextEdit *street = makeMemo(civic, "FlatMemo1", TEnreg::Street);
+    pair(0, 0, 1, "Fisrt Name:");
+    pair(0, 2, 3, "Title :");
+    pair(1, 0, 2, "Surname:");
+    pair(1, 2, 14, "Nickname :");
+    QPlainTextEdit *street = makeMemo(civic, "FlatMemo1");
     g->addWidget(makeLabel(civic, street, "Street:"), 2, 0, Qt::AlignTop);
     g->addWidget(street, 2, 1, 1, 3);
-    pair(3, 0, 4, TEnreg::City, "City:");
-    pair(3, 2, 5, TEnreg::PostalCode, "Post. Code:");
-    pair(4, 0, 6, TEnreg::State, "Prov/State:");
-    pair(4, 2, 7, TEnreg::Country, "Country:");
+    pair(3, 0, 4, "City:");
+    pair(3, 2, 5, "Post. Code:");
+    pair(4, 0, 6, "Prov/State:");
+    pair(4, 2, 7, "Country:");
     m_category = new QComboBox(civic);
     m_category->setObjectName(QStringLiteral("ICBCat"));
     m_category->setIconSize(QSize(16, 16));
@@ -278,20 +292,20 @@ void RecordForm::buildGeneral(QWidget *page)
     g->setRowStretch(2, 1);
 
     auto *phones = makeButtonGroup(page, "PhoneNumbersGroupBox", "Phone numbers", 1,
-                             {{8, TEnreg::PhoneNumber1, "Personal:"},
-                              {9, TEnreg::PhoneNumber2, "Personal2:"},
-                              {40, TEnreg::PhoneNumber3, "Personal3:"},
-                              {10, TEnreg::FaxNumber, "Fax:"},
-                              {11, TEnreg::WorkNumber, "Work:"},
-                              {12, TEnreg::MobileNumber, "Mobile:"},
-                              {13, TEnreg::PagerNumber, "Pager:"}});
+                             {{8, "Personal:"},
+                              {9, "Personal2:"},
+                              {40, "Personal3:"},
+                              {10, "Fax:"},
+                              {11, "Work:"},
+                              {12, "Mobile:"},
+                              {13, "Pager:"}});
     auto *elec = makeButtonGroup(page, "ElecGroupBox", "Electronic address/Birthday", 8,
-                           {{15, TEnreg::EMail1, "E Mail:"},
-                            {18, TEnreg::EMail2, "E Mail2:"},
-                            {19, TEnreg::EMail3, "E Mail3:"},
-                            {16, TEnreg::Web1, "Web Site 1:"},
-                            {17, TEnreg::Web2, "Web Site 2:"},
-                            {41, TEnreg::Icq, "ICQ:"}});
+                           {{15, "E Mail:"},
+                            {18, "E Mail2:"},
+                            {19, "E Mail3:"},
+                            {16, "Web Site 1:"},
+                            {17, "Web Site 2:"},
+                            {41, "ICQ:"}});
 
     stackPage(page, civic, phones, elec);
 
@@ -312,43 +326,43 @@ void RecordForm::buildBusiness(QWidget *page)
     auto *info = makeGroup(page, "BusinessGB", "Buisness Information");
     auto *g = new QGridLayout(info);
     tightGrid(g);
-    auto pair = [&](int row, int col, int number, int slot, const char *caption) {
-        QLineEdit *e = makeEdit(info, number, slot);
+    auto pair = [&](int row, int col, int number, const char *caption) {
+        QLineEdit *e = makeEdit(info, number);
         g->addWidget(makeLabel(info, e, caption), row, col);
         g->addWidget(e, row, col + 1);
     };
-    QLineEdit *company = makeEdit(info, 27, TEnreg::Company);
+    QLineEdit *company = makeEdit(info, 27);
     g->addWidget(makeLabel(info, company, "Company:"), 0, 0);
     g->addWidget(company, 0, 1, 1, 3);
-    QPlainTextEdit *street = makeMemo(info, "FlatMemo3", TEnreg::CompanyStreet);
+    QPlainTextEdit *street = makeMemo(info, "FlatMemo3");
     g->addWidget(makeLabel(info, street, "Street:"), 1, 0, Qt::AlignTop);
     g->addWidget(street, 1, 1, 1, 3);
-    pair(2, 0, 29, TEnreg::CompanyCity, "City:");
-    pair(2, 2, 30, TEnreg::CompanyPostCode, "Post. Code:");
-    pair(3, 0, 31, TEnreg::CompanyState, "Prov/State:");
-    pair(3, 2, 32, TEnreg::CompanyCountry, "Country:");
-    pair(4, 0, 22, TEnreg::Department, "Departement");
-    pair(4, 2, 28, TEnreg::Office, "Office");
-    pair(5, 0, 37, TEnreg::JobTitle, "Job title:");
-    pair(5, 2, 38, TEnreg::Assistant, "Assistante:");
+    pair(2, 0, 29, "City:");
+    pair(2, 2, 30, "Post. Code:");
+    pair(3, 0, 31, "Prov/State:");
+    pair(3, 2, 32, "Country:");
+    pair(4, 0, 22, "Departement");
+    pair(4, 2, 28, "Office");
+    pair(5, 0, 37, "Job title:");
+    pair(5, 2, 38, "Assistante:");
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setRowStretch(1, 1);
 
     auto *phones = makeButtonGroup(page, "PhoneGB", "Company phones number", 14,
-                             {{33, TEnreg::CompanyPhone, "Company phone:"},
-                              {34, TEnreg::CompanyFax, "Company Fax:"},
-                              {20, TEnreg::OfficePhone, "Office phone:"},
-                              {21, TEnreg::OfficeFax, "Office Fax:"},
-                              {23, TEnreg::AssistantPhone, "Assitant Phone:"},
-                              {24, TEnreg::AssistantFax, "Assistant  Fax:"},
-                              {25, TEnreg::CompanyMobile, "Mobile:"},
-                              {26, TEnreg::Telex, "Telex"}});
+                             {{33, "Company phone:"},
+                              {34, "Company Fax:"},
+                              {20, "Office phone:"},
+                              {21, "Office Fax:"},
+                              {23, "Assitant Phone:"},
+                              {24, "Assistant  Fax:"},
+                              {25, "Mobile:"},
+                              {26, "Telex"}});
     auto *elec = makeButtonGroup(page, "ElecGB", "Company electronic address", 22,
-                           {{35, TEnreg::CompanyEMail1, "E Mail"},
-                            {42, TEnreg::CompanyEMail2, "E Mail"},
-                            {43, TEnreg::CompanyEMail3, "E Mail"},
-                            {36, TEnreg::CompanyWeb, "Web site:"}});
+                           {{35, "E Mail"},
+                            {42, "E Mail"},
+                            {43, "E Mail"},
+                            {36, "Web site:"}});
 
     stackPage(page, info, phones, elec);
 }
@@ -361,10 +375,10 @@ void RecordForm::buildPersonal(QWidget *page)
     // Birthdays are written in the format the birthday reminders read.
     m_birthday = new DateEdit(family, QString::fromLatin1(ShortDate::Format));
     m_birthday->setObjectName(QStringLiteral("JvDateEdit1"));
-    m_texts.push_back({TEnreg::Birthday, Kind::Date, m_birthday, {}, {}});
+    m_texts.push_back({slotOfControl("JvDateEdit1"), Kind::Date, m_birthday, {}, {}});
     g->addWidget(makeLabel(family, m_birthday, "Birthday:"), 0, 0);
     g->addWidget(m_birthday, 0, 1);
-    QLineEdit *spouse = makeEdit(family, 39, TEnreg::Spouse);
+    QLineEdit *spouse = makeEdit(family, 39);
     g->addWidget(makeLabel(family, spouse, "Spouse:"), 1, 0);
     g->addWidget(spouse, 1, 1, 1, 2);
 
@@ -391,7 +405,7 @@ void RecordForm::buildPersonal(QWidget *page)
     auto *misc = makeGroup(page, "MiscGroupBox", "Comments:");
     auto *mv = new QVBoxLayout(misc);
     mv->setContentsMargins(6, 4, 6, 6);
-    mv->addWidget(makeMemo(misc, "FlatMemoComments", TEnreg::Comment));
+    mv->addWidget(makeMemo(misc, "FlatMemoComments"));
 
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(4, 4, 4, 4);

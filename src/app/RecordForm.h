@@ -114,8 +114,9 @@ private:
     void buildGeneral(QWidget *page);
     void buildBusiness(QWidget *page);
     void buildPersonal(QWidget *page);
-    QLineEdit *makeEdit(QWidget *parent, int number, int slot);
-    QPlainTextEdit *makeMemo(QWidget *parent, const char *name, int slot);
+    // The slot a control shows comes from the field table, by its name.
+    QLineEdit *makeEdit(QWidget *parent, int number);
+    QPlainTextEdit *makeMemo(QWidget *parent, const char *name);
     QLabel *makeLabel(QWidget *parent, QWidget *buddy, const char *caption);
     QToolButton *makeSpeedButton(QWidget *parent, int number);
     QGroupBox *makeGroup(QWidget *parent, const char *name, const char *caption);
@@ -123,7 +124,6 @@ private:
     struct ButtonRow
     {
         int number; // FlatEdit<number>
-        int slot;
         const char *caption;
     };
     QGroupBox *makeButtonGroup(QWidget *page, const char *name, const char *caption, int firstButton,

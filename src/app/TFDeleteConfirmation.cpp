@@ -1,5 +1,7 @@
 #include "app/TFDeleteConfirmation.h"
 
+#include "settings/Texts.h"
+
 TFDeleteConfirmation::TFDeleteConfirmation(bool &confirmDelete, QWidget *parent)
     : ConfirmationDialog(confirmDelete, parent), m_deleteString(tr("Are you sure you want to delete "))
 {
@@ -16,4 +18,10 @@ ConfirmationDialog::Answer TFDeleteConfirmation::ask(const QString &mainName, co
 {
     setQuestion(m_deleteString + mainName + QLatin1Char(' ') + secondName + QLatin1Char('?'));
     return run();
+}
+
+void TFDeleteConfirmation::applyLanguage(const Texts &texts)
+{
+    setTexts(texts.ConfirmCaption, texts.AskAgain, texts.ButtonYes, texts.ButtonNo);
+    setDeleteString(texts.DeleteString);
 }

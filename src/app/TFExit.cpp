@@ -1,5 +1,7 @@
 #include "app/TFExit.h"
 
+#include "settings/Texts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -60,4 +62,9 @@ TFExit::Answer TFExit::ask()
     m_answer = Cancel; // closing the prompt counts as Cancel
     exec();
     return m_answer;
+}
+
+void TFExit::applyLanguage(const Texts &texts)
+{
+    setTexts(texts.ExitFormCaption, texts.ExitConfirmation, texts.ButtonYes, texts.ButtonNo, texts.ButtonCancel);
 }

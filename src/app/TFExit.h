@@ -1,12 +1,14 @@
 #pragma once
 
+#include "settings/LanguageTarget.h"
+
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 
 // The question asked before leaving with a modified book.
-class TFExit : public QDialog
+class TFExit : public QDialog, public LanguageTarget
 {
     Q_OBJECT
 public:
@@ -18,6 +20,7 @@ public:
     void setTexts(const QString &caption, const QString &question, const QString &yes, const QString &no,
                   const QString &cancel);
     Answer ask();
+    void applyLanguage(const Texts &texts) override;
 
 private:
     QLabel *m_label;

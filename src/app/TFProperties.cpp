@@ -1,6 +1,7 @@
 #include "app/TFProperties.h"
 
 #include "core/Codec.h"
+#include "settings/Texts.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -99,4 +100,9 @@ QString TFProperties::sizeValue() const
 QString TFProperties::formatValue() const
 {
     return m_values[2]->text();
+}
+
+void TFProperties::applyLanguage(const Texts &texts)
+{
+    setTexts(texts.ProprWindows, texts.ProprLabel1, texts.ProprLabel2, texts.ProprLabel3);
 }

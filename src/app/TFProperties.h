@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QByteArrayView>
+#include "settings/LanguageTarget.h"
+
 #include <QDialog>
 
 class QLabel;
 
 // The book's file name, its size on disk and the identification text read
 // from its header.
-class TFProperties : public QDialog
+class TFProperties : public QDialog, public LanguageTarget
 {
     Q_OBJECT
 public:
@@ -15,6 +17,7 @@ public:
 
     // Texts from the language file; an empty text keeps the built-in one.
     void setTexts(const QString &caption, const QString &name, const QString &size, const QString &format);
+    void applyLanguage(const Texts &texts) override;
 
     // Fills the three values. Without a file name every value is "NA"; a
     // file that cannot be found has the size -1.

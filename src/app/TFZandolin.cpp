@@ -1,34 +1,36 @@
 #include "app/TFZandolin.h"
 
+#include "app/FileCommands.h"
+#include "app/HelpCommands.h"
+#include "app/MainWindowTexts.h"
+#include "app/RecordCommands.h"
+#include "app/RecordEditing.h"
 #include "app/RecordForm.h"
 #include "app/TFAbout.h"
 #include "app/TFConfirmUndo.h"
 #include "app/TFDeleteConfirmation.h"
 #include "app/TFExit.h"
 #include "app/TFProperties.h"
-#include "book/BookFile.h"
-#include "platform/HelpViewer.h"
+#include "app/WindowSettings.h"
+#include "crypt/TFCrypt.h"
+#include "exchange/ExportCommands.h"
 #include "platform/Dialogs.h"
 #include "settings/IniFile.h"
+#include "settings/LanguageFiles.h"
+#include "tools/ToolCommands.h"
 #include "ui/Icons.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
-#include <QPrinter>
-#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 TFZandolin::TFZandolin(const AppPaths &paths, const QStringList &args, QWidget *parent)
@@ -41,31 +43,31 @@ TFZandolin::TFZandolin(const AppPaths &paths, const QStringList &args, QWidget *
     createMenus();
     createToolbar();
     createCentre();
-    connectFileCommands();
-    connectLanguageCommands();
-
     // The dialogs live as long as the window and keep their state between uses.
     m_deleteConfirmation = new TFDeleteConfirmation(m_settings.ConfirmDelete, this);
     m_properties = new TFProperties(this);
     m_exit = new TFExit(this);
     m_confirmUndo = new TFConfirmUndo(m_settings.ConfirmUndo, this);
     m_about = new TFAbout(this);
-    connect(action(Cmd::About), &QAction::triggered, m_about, &QDialog::exec);
-    connectToolCommands();
-    connectRecordCommands();
+    m_crypt = new TFCrypt(m_doc, this);
+    createControllers();
+    connectDocument();
 }
 
 TFZandolin::~TFZandolin()
 {
     // Closing the window takes the focus from an open editor, whose change
     // events must not reach a book that is already going away.
-    m_book.EditsLive = false;
-    disconnect(m_form, nullptr, this, nullptr);
-    disconnect(m_list, nullptr, this, nullptr);
+    m_doc.setEditsLive(false);
+    disconnect(m_form, nullptr, nullptr, nullptr);
+    disconnect(m_list, nullptr, nullptr, nullptr);
+    disconnect(&m_doc, nullptr, nullptr, nullptr);
     // The list reads the book whenever it lays itself out, which hiding the
     // window still does after our members are gone: leave it no rows.
     m_list->clearRows();
 }
+
+// ---------------------------------------------------------------- layout
 
 void TFZandolin::createActions()
 {
@@ -82,48 +84,35 @@ void TFZandolin::createActions()
         m_actions[size_t(i)] = a;
         addAction(a); // shortcuts work even for entries that are not on screen
     }
-    connect(action(Cmd::Exit), &QAction::triggered, this, &TFZandolin::TBExitClick);
 }
 
 void TFZandolin::createMenus()
 {
-    auto add = [this](QMenu *m, std::initializer_list<Cmd> cmds) {
-        for (Cmd c : cmds)
-            m->addAction(action(c));
+    auto menu = [this](const char *name, const QString &title, std::initializer_list<int> cmds) {
+        QMenu *m = menuBar()->addMenu(title);
+        m->setObjectName(QLatin1String(name));
+        // -1 is a separator.
+        for (int c : cmds)
+            c < 0 ? void(m->addSeparator()) : m->addAction(action(Cmd(c)));
+        return m;
     };
-    m_fileMenu = menuBar()->addMenu(tr("&File"));
-    m_fileMenu->setObjectName(QStringLiteral("ActionFile"));
-    add(m_fileMenu, {Cmd::New, Cmd::Open, Cmd::Save, Cmd::SaveAs, Cmd::Import, Cmd::Export});
-    m_fileMenu->addSeparator();
-    add(m_fileMenu, {Cmd::Lock, Cmd::Unlock, Cmd::Encrypt, Cmd::Decrypt});
-    m_fileMenu->addSeparator();
-    add(m_fileMenu, {Cmd::Preview, Cmd::Setup});
-    m_fileMenu->addSeparator();
-    // The recent books go between these two separators.
+    using C = Cmd;
+    m_fileMenu = menu("ActionFile", tr("&File"),
+                      {int(C::New), int(C::Open), int(C::Save), int(C::SaveAs), int(C::Import), int(C::Export), -1,
+                       int(C::Lock), int(C::Unlock), int(C::Encrypt), int(C::Decrypt), -1, int(C::Preview),
+                       int(C::Setup), -1});
+    // The recent books go between the last separator and this one.
     m_fileMenu->addSeparator()->setObjectName(QStringLiteral("RecentFilesEnd"));
-    add(m_fileMenu, {Cmd::Properties, Cmd::Exit});
-
-    m_editMenu = menuBar()->addMenu(tr("&Edit"));
-    m_editMenu->setObjectName(QStringLiteral("ActionEdit"));
-    add(m_editMenu, {Cmd::Add, Cmd::Delete, Cmd::Duplicate});
-    m_editMenu->addSeparator();
-    add(m_editMenu, {Cmd::Undo});
-    m_editMenu->addSeparator();
+    m_fileMenu->addAction(action(C::Properties));
+    m_fileMenu->addAction(action(C::Exit));
     // Next and Previous have no menu entry: they live on the window only, so
     // their keys work. (A hidden action would ignore its key as well.)
-    add(m_editMenu, {Cmd::Find});
-
-    m_toolsMenu = menuBar()->addMenu(tr("&Tools"));
-    m_toolsMenu->setObjectName(QStringLiteral("ActionTools"));
-    add(m_toolsMenu, {Cmd::Dial, Cmd::Mail, Cmd::Web, Cmd::Copy, Cmd::Write, Cmd::Birthdays});
-    m_toolsMenu->addSeparator();
-    add(m_toolsMenu, {Cmd::History, Cmd::Preferences});
-    m_toolsMenu->addSeparator();
-    add(m_toolsMenu, {Cmd::EditCategories});
-
-    m_helpMenu = menuBar()->addMenu(tr("&Help"));
-    m_helpMenu->setObjectName(QStringLiteral("ActionHelp"));
-    add(m_helpMenu, {Cmd::HelpIndex, Cmd::About, Cmd::Support});
+    menu("ActionEdit", tr("&Edit"),
+         {int(C::Add), int(C::Delete), int(C::Duplicate), -1, int(C::Undo), -1, int(C::Find)});
+    menu("ActionTools", tr("&Tools"),
+         {int(C::Dial), int(C::Mail), int(C::Web), int(C::Copy), int(C::Write), int(C::Birthdays), -1,
+          int(C::History), int(C::Preferences), -1, int(C::EditCategories)});
+    menu("ActionHelp", tr("&Help"), {int(C::HelpIndex), int(C::About), int(C::Support)});
 }
 
 void TFZandolin::createToolbar()
@@ -160,7 +149,13 @@ void TFZandolin::createCentre()
     m_panel->setObjectName(QStringLiteral("Panel1"));
     m_filter = new QComboBox(m_panel);
     m_filter->setObjectName(QStringLiteral("ICBChoise"));
-    createListAndForm();
+    m_filter->setIconSize(QSize(16, 16));
+    m_list = new ContactList(m_doc.state(), m_panel);
+    m_form = new RecordForm(this);
+    fillListPopup();
+    m_categories.showIn(m_filter, m_form->categoryPicker(),
+                        [this](const QList<QIcon> &icons) { m_list->contactModel()->setCategoryImages(icons); });
+
     auto *panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->addWidget(m_list, 1);
@@ -169,7 +164,7 @@ void TFZandolin::createCentre()
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("JvSplitter1"));
     m_splitter->addWidget(m_panel);
-    m_splitter->addWidget(m_pages);
+    m_splitter->addWidget(m_form);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setChildrenCollapsible(false);
@@ -187,121 +182,17 @@ void TFZandolin::createCentre()
     setStatusBar(bar);
 }
 
-// ---------------------------------------------------------------- show
-
-void TFZandolin::showEvent(QShowEvent *e)
+QTabWidget *TFZandolin::pages() const
 {
-    QMainWindow::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    return m_form;
 }
 
-void TFZandolin::FormShow()
+void TFZandolin::fillListPopup()
 {
-    m_shown = true;
-    const IniFile ini(m_paths.settingsFile());
-    // 1. The first argument is the book to open, whatever AutoLoad says.
-    const QString argBook = m_args.isEmpty() ? QString() : m_args.first();
-    // 2.-4. Language, folders, list and confirmation settings.
-    m_settings.read(ini, m_paths);
-    // 3. The language file sets every caption and message text.
-    setHelpLanguage(m_settings.Language);
-    LoadLanguage(m_settings.Language);
-    refreshStatusBar();
-    // 9. The recent books, read before the start-up book: a book that fails
-    // to load must not leave the list empty for the next Open to store over
-    // the entries kept in the settings file.
-    loadRecentFiles(ini);
-    // 5. Toolbar buttons.
-    applyToolbarVisibility();
-    // 6. Nothing is selected yet: delete off, form read-only.
-    action(Cmd::Delete)->setEnabled(false);
-    m_form->setEditable(false);
-    // 7. Grouping, first names first, the (empty) list, the filter on "All".
-    applyListSettings();
-    rebuildList();
-    // 8. The start-up book.
-    const QString startBook = !argBook.isEmpty() ? argBook : (m_settings.AutoLoad ? m_settings.LoadFile : QString());
-    if (!startBook.isEmpty())
-        m_book.BookFileName = QFileInfo(startBook).absoluteFilePath();
-    if (!startBook.isEmpty() && QFileInfo(startBook).isFile()) {
-        if (!loadBook(startBook))
-            return; // the rest of the start-up settings are not applied after a failed load
-    }
-    // 10. Toolbar positions.
-    restoreToolbarPositions(ini);
-    // 11. Count panel, display settings, find shortcuts.
-    applyDisplaySettings();
-    setNextPreviousShortcuts(m_settings.ShortcutNext, m_settings.ShortcutPrevious);
-    // 12.
-    refreshCommands();
-    refreshStatusBar();
-    // 13. Birthdays of the start-up book.
-    showBirthdaysIfAny();
-    // 14. Geometry, 15. layout.
-    applyGeometry();
-    resizeLayout();
-    // 15. Help requests go to the help file of the language. The system
-    // help component's version check has no counterpart here: our own help
-    // viewer is always present, so its "install HTML Help" message never shows.
-    checkHelpFile();
-    // 16. The user's categories.
-    if (m_settings.CategoriesModified && loadCategories())
-        m_filter->setCurrentIndex(0);
-}
-
-void TFZandolin::applyToolbarVisibility()
-{
-    for (size_t i = 0; i < m_toolbarSlots.size(); ++i)
-        m_toolbarSlots[i]->setVisible(m_settings.Icones[i]);
-}
-
-void TFZandolin::applyDisplaySettings()
-{
-    for (QAction *a : m_actions)
-        a->setIconVisibleInMenu(m_settings.ImageInMenu);
-    // Skins: 0 plain, 1 and 2 two flat looks with a highlighted hover, 3 the
-    // desktop's own style untouched. Menu backgrounds: plain or a gradient.
-    QString sheet;
-    switch (m_settings.Skin) {
-    case 1:
-        sheet += QStringLiteral("QToolBar#TBToolbar { background: #f4f4f4; border: none; }"
-                                "QToolBar#TBToolbar QToolButton:hover { background: #cfe0f5; border: 1px solid #6f9bd1; }");
-        break;
-    case 2:
-        sheet += QStringLiteral("QToolBar#TBToolbar { background: qlineargradient(x1:0,y1:0,x2:0,y2:1,"
-                                "stop:0 #fdfdfd, stop:1 #dfe6ee); border: none; }"
-                                "QToolBar#TBToolbar QToolButton:hover { background: #ffe7a2; border: 1px solid #d9a400; }");
-        break;
-    default:
-        break;
-    }
-    if (m_settings.PopUpGradient == 1)
-        sheet += QStringLiteral("QMenu { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #ffffff, stop:1 #dde6f0); }");
-    else if (m_settings.PopUpGradient == 2)
-        sheet += QStringLiteral("QMenu { background: qlineargradient(x1:0,y1:0,x2:1,y2:0, stop:0 #ffffff, stop:1 #dde6f0); }");
-    setStyleSheet(sheet);
-}
-
-void TFZandolin::applyGeometry()
-{
-    if (m_settings.Max) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    } else {
-        const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        const int w = qMin(m_settings.FormX, screen.width());
-        const int h = qMin(m_settings.FormY, screen.height());
-        resize(w, h);
-        move(screen.center() - QPoint(w / 2, h / 2));
-    }
-    const int panel = qMax(m_settings.PanelX, 50);
-    m_splitter->setSizes({panel, qMax(100, width() - panel)});
-    m_list->setColumnWidth(0, m_settings.Col1);
-    m_list->setColumnWidth(1, m_settings.Col2);
-    if (m_settings.Index)
-        m_list->setColumnWidth(2, m_settings.Col3);
+    QMenu *m = m_list->popupMenu();
+    for (int c : {int(Cmd::Add), int(Cmd::Delete), int(Cmd::Duplicate), -1, int(Cmd::Refresh), int(Cmd::Lock),
+                  int(Cmd::Unlock), -1, int(Cmd::ExpandAll), int(Cmd::CollapseAll)})
+        c < 0 ? void(m->addSeparator()) : m->addAction(action(Cmd(c)));
 }
 
 void TFZandolin::resizeEvent(QResizeEvent *e)
@@ -317,31 +208,132 @@ void TFZandolin::resizeLayout()
     m_panels[2]->setFixedWidth(200);
 }
 
-// ---------------------------------------------------------------- list, form, commands
+// ---------------------------------------------------------------- wiring
 
-void TFZandolin::rebuildList()
+void TFZandolin::createControllers()
 {
-    m_list->rebuild(qMax(0, m_filter->currentIndex()));
+    m_editing = new RecordEditing(m_doc, m_list, m_form, m_filter, this);
+    connect(m_editing, &RecordEditing::stateChanged, this, &TFZandolin::refreshState);
+    // Whatever selects a contact (the user, a command, find), the commands
+    // and the status bar follow.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFZandolin::refreshState);
+
+    m_records = new RecordCommands({m_doc, m_settings, m_texts, *m_editing, m_list, m_form, m_filter,
+                                    m_deleteConfirmation, m_confirmUndo},
+                                   this);
+    connect(action(Cmd::Add), &QAction::triggered, m_records, &RecordCommands::TBAddClick);
+    connect(action(Cmd::Delete), &QAction::triggered, m_records, &RecordCommands::TBDeleteClick);
+    connect(action(Cmd::Duplicate), &QAction::triggered, m_records, &RecordCommands::TBDuplicateClick);
+    connect(action(Cmd::Lock), &QAction::triggered, m_records, [this] { m_records->setSelectedLock(true); });
+    connect(action(Cmd::Unlock), &QAction::triggered, m_records, [this] { m_records->setSelectedLock(false); });
+    connect(action(Cmd::Undo), &QAction::triggered, m_records, &RecordCommands::TBUndoClick);
+    connect(action(Cmd::Refresh), &QAction::triggered, m_editing, &RecordEditing::refresh);
+    connect(action(Cmd::ExpandAll), &QAction::triggered, m_list, &ContactList::expandAllGroups);
+    connect(action(Cmd::CollapseAll), &QAction::triggered, m_list, &ContactList::collapseAllGroups);
+
+    FileCommands::Context files{m_doc, m_settings, m_texts, m_paths, this, m_fileMenu, m_exit, m_properties,
+                                [this](Cmd c) { return action(c); },
+                                [this] {
+                                    if (m_filter->count() > 0)
+                                        m_filter->setCurrentIndex(0);
+                                }};
+    m_files = new FileCommands(std::move(files), this);
+    connect(action(Cmd::New), &QAction::triggered, m_files, &FileCommands::TBNewClick);
+    connect(action(Cmd::Open), &QAction::triggered, m_files, &FileCommands::TBOpenClick);
+    connect(action(Cmd::Save), &QAction::triggered, m_files, [this] { m_files->TBSaveClick(); });
+    connect(action(Cmd::SaveAs), &QAction::triggered, m_files, [this] { m_files->TBSaveAsClick(); });
+    connect(action(Cmd::Setup), &QAction::triggered, m_files, &FileCommands::TBSetupClick);
+    connect(action(Cmd::Properties), &QAction::triggered, m_files, &FileCommands::TBPropertiesClick);
+    connect(action(Cmd::Exit), &QAction::triggered, this, [this] {
+        if (!m_files->confirmLeave())
+            return;
+        m_exiting = true;
+        close();
+    });
+    connect(action(Cmd::Encrypt), &QAction::triggered, m_crypt, &TFCrypt::run);
+    connect(action(Cmd::Decrypt), &QAction::triggered, m_crypt, &TFCrypt::run);
+    connect(action(Cmd::About), &QAction::triggered, m_about, &QDialog::exec);
+
+    ToolCommands::Context tools{m_doc, m_settings, this, [this] { return selectedRecord(); },
+                                [this] { return qMax(0, m_filter->currentIndex()); },
+                                [this] { return m_list->recordsInItemOrder(); },
+                                [this](int n) {
+                                    // Selecting from here is the program's doing, so the list's
+                                    // own selection handling does not run: the contact is shown
+                                    // explicitly.
+                                    if (!m_doc.isValid(n) || !m_list->selectRecord(n))
+                                        return false;
+                                    refreshState();
+                                    m_editing->showRecord(n);
+                                    return true;
+                                }};
+    m_tools = new ToolCommands(std::move(tools), this);
+    connect(action(Cmd::Find), &QAction::triggered, m_tools, &ToolCommands::showFind);
+    connect(action(Cmd::FindNext), &QAction::triggered, m_tools, &ToolCommands::findNext);
+    connect(action(Cmd::FindPrevious), &QAction::triggered, m_tools, &ToolCommands::findPrevious);
+    connect(action(Cmd::Birthdays), &QAction::triggered, m_tools, &ToolCommands::showBirthdays);
+    // Every load builds the reminders anew; a new book has none.
+    connect(m_files, &FileCommands::bookLoaded, m_tools, &ToolCommands::scanBirthdays);
+    connect(m_files, &FileCommands::bookOpened, m_tools, &ToolCommands::showBirthdaysIfAny);
+    connect(m_files, &FileCommands::bookCleared, m_tools, &ToolCommands::clearBirthdays);
+
+    m_export = new ExportCommands({m_doc, m_settings, m_texts, m_paths, m_output, this,
+                                   [this] { return m_list->listedRows(); },
+                                   [this] { m_editing->putInFirstNameOrder(); }},
+                                  this);
+    connect(action(Cmd::Export), &QAction::triggered, m_export, &ExportCommands::TBExportClick);
+
+    m_help = new HelpCommands(m_paths, this, this);
+    connect(action(Cmd::HelpIndex), &QAction::triggered, m_help, &HelpCommands::TBHelpClick);
+    connect(action(Cmd::Support), &QAction::triggered, m_help, &HelpCommands::TBSupportClick);
 }
 
-void TFZandolin::clearForm()
+void TFZandolin::connectDocument()
 {
-    m_book.EditsLive = false;
-    m_form->clear();
+    // Whoever shows a record lets go of it before every record changes.
+    connect(&m_doc, &BookDocument::aboutToReset, m_editing, &RecordEditing::clearForm);
+    connect(&m_doc, &BookDocument::reset, this, [this] {
+        m_editing->rebuildList();
+        refreshState();
+    });
+    connect(&m_doc, &BookDocument::recordsInserted, this, [this](int first, int count) {
+        // One new contact waits at the end of the list until the next
+        // rebuild puts it in its place; many are listed by a rebuild.
+        if (count == 1)
+            m_list->addTopLevelItem(first);
+        else
+            m_editing->rebuildList();
+        refreshState();
+    });
+    connect(&m_doc, &BookDocument::recordsRemoved, this, [this] {
+        m_editing->rebuildList();
+        refreshState();
+    });
+    connect(&m_doc, &BookDocument::recordChanged, this, [this](int n) {
+        m_list->recordChanged(n);
+        refreshState();
+    });
+    connect(&m_doc, &BookDocument::modifiedChanged, this, &TFZandolin::refreshStatusBar);
+    connect(&m_doc, &BookDocument::encryptionChanged, this, &TFZandolin::refreshState);
 }
 
 int TFZandolin::selectedRecord() const
 {
-    const int n = m_list->selectedRecord();
-    return m_book.isValid(n) ? n : -1;
+    return m_editing->selectedRecord();
+}
+
+void TFZandolin::refreshState()
+{
+    refreshCommands();
+    refreshStatusBar();
 }
 
 void TFZandolin::refreshCommands()
 {
     const int sel = selectedRecord();
-    const bool encrypted = m_book.BookEncrypted == 1;
+    const bool encrypted = m_doc.isEncrypted();
     const bool contact = !encrypted && sel >= 0;
-    const bool locked = contact && m_book.Book[size_t(sel)].Locked;
+    const bool locked = contact && m_doc.record(sel).Locked;
     for (Cmd c : {Cmd::Delete, Cmd::Duplicate, Cmd::Copy, Cmd::Mail, Cmd::Web, Cmd::Write, Cmd::Dial})
         action(c)->setEnabled(contact);
     action(Cmd::Add)->setEnabled(!encrypted);
@@ -356,79 +348,148 @@ void TFZandolin::refreshStatusBar()
 {
     const int sel = selectedRecord();
     QString state;
-    if (m_book.BookEncrypted == 1)
+    if (m_doc.isEncrypted())
         state = m_texts.Crypted;
     else if (sel >= 0)
-        state = m_book.Book[size_t(sel)].Locked ? m_texts.LockCaption : m_texts.UnLockCaption;
+        state = m_doc.record(sel).Locked ? m_texts.LockCaption : m_texts.UnLockCaption;
     m_panels[0]->setText(state);
-    m_panels[1]->setText(m_book.BookModified ? m_texts.Modified : QString());
-    m_panels[2]->setText(m_texts.ContactText + QString::number(m_book.BookCount()));
+    m_panels[1]->setText(m_doc.isModified() ? m_texts.Modified : QString());
+    m_panels[2]->setText(m_texts.ContactText + QString::number(m_doc.count()));
 }
 
-void TFZandolin::setModified(bool modified)
+// ---------------------------------------------------------------- the controllers' windows
+
+TFFind *TFZandolin::findWindow() const
 {
-    m_book.BookModified = modified;
-    m_panels[1]->setText(modified ? m_texts.Modified : QString());
+    return m_tools->findWindow();
 }
 
-bool TFZandolin::loadBook(const QString &fileName)
+TFBirthday *TFZandolin::birthdayWindow() const
 {
-    // Taken before reading: a change made while we read is noticed at Save.
-    const WholeFile::Stamp stamp = WholeFile::stamp(fileName);
-    Result<BookContent> r = BookFile::read(fileName);
-    if (!r) {
-        Dialogs::error(this, r.message);
-        return false;
+    return m_tools->birthdayWindow();
+}
+
+const BirthdayList &TFZandolin::birthdays() const
+{
+    return m_tools->birthdays();
+}
+
+const RecentList &TFZandolin::recentFiles() const
+{
+    return m_files->recentFiles();
+}
+
+QList<QAction *> TFZandolin::recentFileActions() const
+{
+    return m_files->recentFileActions();
+}
+
+QPrinter &TFZandolin::printer()
+{
+    return m_files->printer();
+}
+
+// ---------------------------------------------------------------- language
+
+void TFZandolin::LoadLanguage(const QString &language)
+{
+    const QString path = LanguageFiles::find(m_paths, language);
+    if (path.isEmpty()) {
+        // A fixed text, the same in every language.
+        Dialogs::error(this, QStringLiteral("Fichier langue inexistant"));
+        return; // every text stays as it was
     }
-    m_book.clear();
-    m_book.Book = std::move(r.value.records);
-    m_book.BookEncrypted = r.value.encrypted;
-    m_book.BookFormat = std::move(r.value.format);
-    m_book.BookFileName = QFileInfo(fileName).absoluteFilePath();
-    m_book.BookWhole = r.value.whole;
-    m_book.BookStamp = stamp;
+    m_texts.read(IniFile(path));
+    // This window first, then every window that shows texts of its own.
+    applyLanguage(m_texts);
+    for (QWidget *w : findChildren<QWidget *>())
+        if (auto *target = dynamic_cast<LanguageTarget *>(w))
+            target->applyLanguage(m_texts);
+    refreshStatusBar();
+}
+
+void TFZandolin::applyLanguage(const Texts &texts)
+{
+    MainWindowTexts::apply({this, m_toolbar, [this](Cmd c) { return action(c); }, m_list, m_form, m_filter}, texts);
+}
+
+// ---------------------------------------------------------------- show, close
+
+void TFZandolin::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFZandolin::applyToolbarVisibility()
+{
+    for (size_t i = 0; i < m_toolbarSlots.size(); ++i)
+        m_toolbarSlots[i]->setVisible(m_settings.Icones[i]);
+}
+
+void TFZandolin::FormShow()
+{
+    m_shown = true;
+    const IniFile ini(m_paths.settingsFile());
+    // The first argument is the book to open, whatever AutoLoad says.
+    const QString argBook = m_args.isEmpty() ? QString() : m_args.first();
+    // Language, folders, list and confirmation settings; the language file
+    // sets every caption and message text.
+    m_settings.read(ini, m_paths);
+    m_help->setHelpLanguage(m_settings.Language);
+    LoadLanguage(m_settings.Language);
+    refreshStatusBar();
+    // The recent books, read before the start-up book: a book that fails
+    // to load must not leave the list empty for the next Open to store over
+    // the entries kept in the settings file.
+    m_files->loadRecentFiles(ini);
+    applyToolbarVisibility();
+    // Nothing is selected yet: delete off, form read-only.
+    action(Cmd::Delete)->setEnabled(false);
+    m_form->setEditable(false);
+    // Grouping, first names first, the (empty) list, the filter on "All".
+    m_list->applySettings(m_settings);
     if (m_filter->count() > 0)
         m_filter->setCurrentIndex(0);
-    clearForm();
-    rebuildList();
-    refreshCommands();
-    refreshStatusBar();
-    if (!m_book.BookWhole)
-        Dialogs::warning(this, windowTitle(),
-                         fileCheckText("NotWhole")
-                             .arg(m_book.BookCount())
-                             .arg(QDir::toNativeSeparators(m_book.BookFileName)));
-    emit bookLoaded();
-    return true;
-}
-
-// ---------------------------------------------------------------- leaving
-
-bool TFZandolin::confirmLeave()
-{
-    if (m_panels[1]->text().isEmpty() && !m_book.BookModified)
-        return true;
-    m_exit->setTexts(m_texts.ExitFormCaption, m_texts.ExitConfirmation, m_texts.ButtonYes, m_texts.ButtonNo,
-                     m_texts.ButtonCancel);
-    switch (m_exit->ask()) {
-    case TFExit::Yes:
-        // A never-saved book goes through Save as; cancelling it, or a failed
-        // save, keeps the program open so nothing is lost.
-        return TBSaveClick();
-    case TFExit::No:
-        return true;
-    case TFExit::Cancel:
-        break;
+    m_editing->rebuildList();
+    // The start-up book.
+    const QString startBook = !argBook.isEmpty() ? argBook : (m_settings.AutoLoad ? m_settings.LoadFile : QString());
+    if (!startBook.isEmpty())
+        m_doc.setFileName(QFileInfo(startBook).absoluteFilePath());
+    if (!startBook.isEmpty() && QFileInfo(startBook).isFile()) {
+        if (!m_files->loadBook(startBook))
+            return; // the rest of the start-up settings are not applied after a failed load
     }
-    return false;
+    const WindowSettings::Widgets widgets{this, m_toolbar, m_splitter, m_list};
+    WindowSettings::restoreToolbarPosition(widgets, ini);
+    // Count panel, display settings, find shortcuts.
+    WindowSettings::applyDisplay(widgets, m_settings, QList<QAction *>(m_actions.begin(), m_actions.end()));
+    setNextPreviousShortcuts([this](Cmd c) { return action(c); }, m_settings.ShortcutNext,
+                             m_settings.ShortcutPrevious);
+    refreshState();
+    // Birthdays of the start-up book.
+    m_tools->showBirthdaysIfAny();
+    WindowSettings::applyGeometry(widgets, m_settings);
+    resizeLayout();
+    // Help requests go to the help file of the language.
+    m_help->checkHelpFile();
+    // The user's categories; when their images cannot be read the user is
+    // told and the built-in ones stay.
+    if (m_settings.CategoriesModified) {
+        if (checked(m_categories.loadUserFiles(m_paths)))
+            m_filter->setCurrentIndex(0);
+    }
 }
 
-void TFZandolin::TBExitClick()
+bool TFZandolin::checked(const Status &s)
 {
-    if (!confirmLeave())
-        return;
-    m_exiting = true;
-    close();
+    if (s)
+        return true;
+    Dialogs::error(this, s.message);
+    return false;
 }
 
 void TFZandolin::closeEvent(QCloseEvent *e)
@@ -438,89 +499,14 @@ void TFZandolin::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     }
-    saveToolbarPositions();
-    if (!confirmLeave()) {
+    const WindowSettings::Widgets widgets{this, m_toolbar, m_splitter, m_list};
+    IniFile ini(m_paths.settingsFile());
+    checked(WindowSettings::saveToolbarPosition(widgets, ini));
+    if (!m_files->confirmLeave()) {
         e->ignore();
         return;
     }
-    writeGeometry();
+    IniFile after(m_paths.settingsFile());
+    checked(WindowSettings::writeGeometry(widgets, m_settings, after));
     e->accept();
-}
-
-bool TFZandolin::settingsWritten(const Status &s)
-{
-    if (s)
-        return true;
-    Dialogs::error(this, s.message);
-    return false;
-}
-
-void TFZandolin::writeGeometry()
-{
-    IniFile ini(m_paths.settingsFile());
-    const QString S = QStringLiteral("Size");
-    const QList<int> sizes = m_splitter->sizes();
-    const bool max = isMaximized();
-    const QSize size = max ? normalGeometry().size() : this->size();
-    // Each write stops at the first refusal; the message names the file.
-    settingsWritten(ini.writeBool(S, QStringLiteral("Max"), max))
-        && settingsWritten(ini.writeInteger(S, QStringLiteral("FormX"), size.width()))
-        && settingsWritten(ini.writeInteger(S, QStringLiteral("FormY"), size.height()))
-        && settingsWritten(ini.writeInteger(S, QStringLiteral("ListX"), m_list->width()))
-        && settingsWritten(ini.writeInteger(S, QStringLiteral("PanelX"), sizes.value(0)))
-        && settingsWritten(ini.writeInteger(S, QStringLiteral("Col1"), m_list->columnWidth(0)))
-        && settingsWritten(ini.writeInteger(S, QStringLiteral("Col2"), m_list->columnWidth(1)))
-        && (!m_settings.Index || settingsWritten(ini.writeInteger(S, QStringLiteral("Col3"), m_list->columnWidth(2))))
-        && settingsWritten(ini.writeBool(QStringLiteral("Preferences"), QStringLiteral("CategoriesModified"),
-                                         m_settings.CategoriesModified));
-}
-
-void TFZandolin::saveToolbarPositions()
-{
-    IniFile ini(m_paths.settingsFile());
-    auto dockName = [this](QToolBar *bar) -> QString {
-        if (bar->isFloating())
-            return QStringLiteral("+");
-        switch (toolBarArea(bar)) {
-        case Qt::LeftToolBarArea: return QStringLiteral("TBDockLeft");
-        case Qt::RightToolBarArea: return QStringLiteral("TBDockRight");
-        case Qt::BottomToolBarArea: return QStringLiteral("TBDockBottom");
-        default: return QStringLiteral("TBDockTop");
-        }
-    };
-    const QString sec = QStringLiteral("PositionTBToolbar");
-    const QString dock = dockName(m_toolbar);
-    settingsWritten(ini.writeInteger(sec, QStringLiteral("Rev"), 2000))
-        && settingsWritten(ini.writeBool(sec, QStringLiteral("Visible"), m_toolbar->isVisibleTo(this)))
-        && settingsWritten(ini.writeString(sec, QStringLiteral("DockedTo"), dock))
-        && settingsWritten(ini.writeString(sec, QStringLiteral("LastDock"),
-                                           dock == QLatin1String("+") ? QStringLiteral("TBDockTop") : dock))
-        && settingsWritten(ini.writeInteger(sec, QStringLiteral("DockRow"), 0))
-        && settingsWritten(ini.writeInteger(sec, QStringLiteral("DockPos"), 0))
-        && settingsWritten(ini.writeInteger(sec, QStringLiteral("FloatLeft"), m_toolbar->x()))
-        && settingsWritten(ini.writeInteger(sec, QStringLiteral("FloatTop"), m_toolbar->y()))
-        && settingsWritten(ini.writeInteger(QStringLiteral("PositionTBToolbarMenu"), QStringLiteral("Rev"), 2000))
-        && settingsWritten(ini.writeBool(QStringLiteral("PositionTBToolbarMenu"), QStringLiteral("Visible"), true))
-        && settingsWritten(ini.writeString(QStringLiteral("PositionTBToolbarMenu"), QStringLiteral("DockedTo"),
-                                           QStringLiteral("TBDockTop")));
-}
-
-void TFZandolin::restoreToolbarPositions(const IniFile &ini)
-{
-    const QString sec = QStringLiteral("PositionTBToolbar");
-    if (ini.readInteger(sec, QStringLiteral("Rev"), 0) != 2000)
-        return; // leave the toolbar where the window puts it
-    m_toolbar->setVisible(ini.readBool(sec, QStringLiteral("Visible"), true));
-    const QString dock = ini.readString(sec, QStringLiteral("DockedTo"));
-    Qt::ToolBarArea area = Qt::TopToolBarArea;
-    if (dock.compare(QLatin1String("TBDockLeft"), Qt::CaseInsensitive) == 0)
-        area = Qt::LeftToolBarArea;
-    else if (dock.compare(QLatin1String("TBDockRight"), Qt::CaseInsensitive) == 0)
-        area = Qt::RightToolBarArea;
-    else if (dock.compare(QLatin1String("TBDockBottom"), Qt::CaseInsensitive) == 0)
-        area = Qt::BottomToolBarArea;
-    else if (dock.isEmpty() || dock == QLatin1String("+"))
-        return;
-    if (toolBarArea(m_toolbar) != area)
-        addToolBar(area, m_toolbar);
 }

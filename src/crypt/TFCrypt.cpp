@@ -1,10 +1,11 @@
 #include "crypt/TFCrypt.h"
 
-#include "book/BookState.h"
+#include "book/BookDocument.h"
 #include "core/Codec.h"
 #include "crypt/BookCipher.h"
 #include "crypt/BookCrypt.h"
 #include "platform/Dialogs.h"
+#include "settings/Texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFCrypt::TFCrypt(BookState &book, QWidget *parent) : QDialog(parent), m_book(book)
+TFCrypt::TFCrypt(BookDocument &doc, QWidget *parent) : QDialog(parent), m_doc(doc)
 {
     setObjectName(QStringLiteral("FCrypt"));
     setModal(true);
@@ -50,7 +51,7 @@ TFCrypt::~TFCrypt()
 
 bool TFCrypt::decrypting() const
 {
-    return m_book.BookEncrypted != 0;
+    return m_doc.isEncrypted();
 }
 
 void TFCrypt::FormShow()
@@ -90,9 +91,7 @@ void TFCrypt::BCryptClick()
         Dialogs::beep();
         return;
     }
-    const auto before = [this] { emit bookAboutToChange(); };
-    const BookCrypt::Outcome outcome = dec ? BookCrypt::decryptBook(m_book, passphrase, before)
-                                           : BookCrypt::encryptBook(m_book, passphrase, before);
+    const BookCrypt::Outcome outcome = dec ? m_doc.decrypt(passphrase) : m_doc.encrypt(passphrase);
     secureFill(passphrase.data(), size_t(passphrase.size()), 0);
     if (outcome == BookCrypt::Outcome::WrongPassphrase) {
         // Nothing changed; let the user try again.
@@ -102,7 +101,16 @@ void TFCrypt::BCryptClick()
         return;
     }
     m_changed = outcome == BookCrypt::Outcome::Done;
-    if (m_changed)
-        emit bookChanged();
     accept();
+}
+
+void TFCrypt::applyLanguage(const Texts &texts)
+{
+    m_captions.FCryptCaption = texts.FCryptCaption;
+    m_captions.BCryptCaption = texts.BCryptCaption;
+    m_captions.LbCryptCaption = texts.LbCryptCaption;
+    m_captions.FDeCryptCaption = texts.FDeCryptCaption;
+    m_captions.BDeCryptCaption = texts.BDeCryptCaption;
+    m_captions.LbDeCryptCaption = texts.LbDeCryptCaption;
+    m_captions.ButtonCancel = texts.ButtonCancel;
 }

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "settings/LanguageTarget.h"
+
 #include <QDialog>
 #include <QString>
 
-class BookState;
+class BookDocument;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The passphrase dialog of Encrypt and Decrypt. Which of the two it does
-// follows from the book's state each time it opens. It works on the book it
-// is given and tells its owner, through signals, when the book is about to
-// change and when it has changed, so it needs nothing of the main window.
-class TFCrypt : public QDialog
+// follows from the book's state each time it opens. It works on the book
+// document it is given, whose signals tell everyone else what changed, so
+// it needs nothing of the main window.
+class TFCrypt : public QDialog, public LanguageTarget
 {
     Q_OBJECT
 public:
@@ -29,10 +31,11 @@ public:
         QString WrongPassword = QStringLiteral("Wrong password: the book stays encrypted.");
     };
 
-    explicit TFCrypt(BookState &book, QWidget *parent = nullptr);
+    explicit TFCrypt(BookDocument &doc, QWidget *parent = nullptr);
     ~TFCrypt() override;
 
     Captions &captions() { return m_captions; }
+    void applyLanguage(const Texts &texts) override;
 
     // TBEncryptClick: opens the dialog modally in the mode the book calls for.
     // True when the book was encrypted or decrypted.
@@ -42,18 +45,11 @@ public:
 
     bool decrypting() const;
 
-signals:
-    // The run is about to rewrite the book: the record form must let go of
-    // the record it shows without copying anything into it.
-    void bookAboutToChange();
-    // The run has rewritten the book: rebuild the list, status bar and commands.
-    void bookChanged();
-
 private:
     void BCryptClick();
     void clearPassphrase();
 
-    BookState &m_book;
+    BookDocument &m_doc;
     Captions m_captions;
     QLabel *m_label;
     QLineEdit *m_edit;

@@ -1,6 +1,7 @@
 #include "exchange/CsvExport.h"
 
 #include "book/FieldTable.h"
+#include "exchange/OutBuffer.h"
 
 namespace CsvExport {
 
@@ -11,35 +12,92 @@ bool isLineBreak(char c)
     return c == '\r' || c == '\n';
 }
 
+// Where the first CR, LF or `d` is in [p, p + n), or n. Most values hold
+// none and are a few bytes long: they are looked at eight bytes at a time,
+// the last word overlapping the one before, so that no byte is looked at
+// alone unless one of them is there.
+qsizetype firstSpecial(const char *p, qsizetype n, char d)
+{
+    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const quint64 cr = ones * quint8('\r'), lf = ones * quint8('\n'), dd = ones * quint8(d);
+    auto hit = [&](quint64 w) {
+        auto zero = [](quint64 x) { return (x - ones) & ~x & highs; };
+        return (zero(w ^ cr) | zero(w ^ lf) | zero(w ^ dd)) != 0;
+    };
+    auto byteByByte = [&](qsizetype from) {
+        for (qsizetype i = from; i < n; ++i)
+            if (p[i] == '\r' || p[i] == '\n' || p[i] == d)
+                return i;
+        return n;
+    };
+    if (n >= 8) {
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            if (hit(w))
+                return byteByByte(i);
+        }
+        if (i < n) {
+            quint64 w;
+            std::memcpy(&w, p + n - 8, 8);
+            if (hit(w))
+                return byteByByte(i);
+        }
+        return n;
+    }
+    if (n >= 4) {
+        quint32 a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        return hit(a | quint64(b) << 32) ? byteByByte(0) : n;
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == d)
+            return i;
+    return n;
+}
+
 // Appends `value` with every line break turned into one blank and then
 // every delimiter into the replacement: line breaks first, so that a blank
 // delimiter does not come back through them.
-void appendClean(QByteArray &out, QByteArrayView value, const Options &o)
+void appendClean(OutBuffer &out, QByteArrayView value, const Options &o)
 {
     const bool hasDelimiter = !o.delimiter.isEmpty();
-    const char d = hasDelimiter ? o.delimiter[0] : '\0';
-    auto special = [&](char c) { return isLineBreak(c) || (hasDelimiter && c == d); };
+    // Without a delimiter, line breaks are looked for twice over.
+    const char d = hasDelimiter ? o.delimiter[0] : '\r';
     const char *p = value.data();
-    const char *const end = p + value.size();
-    while (p < end) {
-        const char *q = p;
-        while (q < end && !special(*q))
-            ++q;
-        out.append(p, q - p);
-        if (q == end)
+    const qsizetype n = value.size();
+    qsizetype i = firstSpecial(p, n, d);
+    if (i == n) {
+        out.append(value);
+        return;
+    }
+    const QByteArrayView r = o.replacement;
+    char *w = out.room(n * std::max<qsizetype>(1, r.size()));
+    qsizetype from = 0;
+    while (true) {
+        std::memcpy(w, p + from, size_t(i - from));
+        w += i - from;
+        if (i == n)
             break;
-        char c = *q;
+        char c = p[i];
         if (isLineBreak(c)) {
-            if (c == '\r' && q + 1 < end && q[1] == '\n')
-                ++q;
+            if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
+                ++i;
             c = ' ';
         }
-        if (hasDelimiter && c == d)
-            out.append(o.replacement);
-        else
-            out.append(c);
-        p = q + 1;
+        if (hasDelimiter && c == d) {
+            if (!r.isEmpty())
+                std::memcpy(w, r.data(), size_t(r.size()));
+            w += r.size();
+        } else {
+            *w++ = c;
+        }
+        from = i + 1;
+        i = from + firstSpecial(p + from, n - from, d);
     }
+    out.endAt(w);
 }
 
 QByteArrayView captionOf(const Options &o, const FieldInfo &f)
@@ -74,34 +132,41 @@ Result<QByteArray> build(const std::vector<TEnreg> &book, std::span<const int> o
 {
     if (const QString why = problem(o); !why.isEmpty())
         return Result<QByteArray>::failure(why);
-    QByteArray out;
-    // About what a line of a real book weighs, to spare most regrowths.
-    out.reserve(qsizetype(output.size()) * (qsizetype(o.fields.size()) * 16 + 2) + 256);
+    // The slots read, field after field; the children take ten.
+    std::vector<int> slotList;
+    for (const int n : o.fields) {
+        const FieldInfo &f = *FieldTable::byNumber(n);
+        for (int i = 0; i < f.slotCount; ++i)
+            slotList.push_back(f.slot + i);
+    }
+    OutBuffer out(expectedSize(book, output, slotList, qsizetype(o.fields.size()) * (o.delimiter.size() + 1) + 2));
     if (o.header) {
         for (const int n : o.fields) {
             appendClean(out, captionOf(o, *FieldTable::byNumber(n)), o);
             out.append(o.delimiter);
         }
-        out.append("\r\n", 2);
+        out.endLine();
     }
-    static const TEnreg empty;
+    RecordWindow records(book, output, slotList);
+    const bool oneByteDelimiter = o.delimiter.size() == 1;
     QByteArray children;
-    for (const int record : output) {
-        const TEnreg &r = record >= 0 && size_t(record) < book.size() ? book[size_t(record)] : empty;
+    for (size_t k = 0; k < output.size(); ++k) {
+        const QByteArrayView *v = records.at(k);
         for (const int n : o.fields) {
-            const FieldInfo &f = *FieldTable::byNumber(n);
-            if (f.isChildren()) {
-                children.clear();
-                FieldTable::appendValue(children, r, f, ChildSeparator);
+            if (n == FieldTable::ChildrenField) {
+                children.resize(0);
+                for (int c = 0; c < TEnreg::ChildCount; ++c)
+                    children.append(*v++).append(ChildSeparator);
                 appendClean(out, children, o);
             } else {
-                appendClean(out, r.text(f.slot), o);
+                appendClean(out, *v++, o);
             }
-            out.append(o.delimiter);
+            if (oneByteDelimiter)
+                out.append(o.delimiter[0]);
         }
-        out.append("\r\n", 2);
+        out.endLine();
     }
-    return Result<QByteArray>::success(std::move(out));
+    return Result<QByteArray>::success(out.take());
 }
 
 } // namespace CsvExport

@@ -35,7 +35,8 @@ struct OutputListState
     // Takes, in order, every contact row whose check state equals
     // `checkBoxes`: with check boxes shown only the ticked contacts, with
     // them hidden every contact (hidden boxes cannot be ticked). The rows
-    // must be the whole list in item order, collapsed groups included.
+    // must be the whole list in item order, collapsed groups included, once
+    // the window has put it back to first name first and sorted it.
     void build(std::span<const ListedRow> rows, bool checkBoxes);
 
     // The valid entries, without the spare.

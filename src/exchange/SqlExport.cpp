@@ -1,6 +1,7 @@
 #include "exchange/SqlExport.h"
 
 #include "book/FieldTable.h"
+#include "exchange/OutBuffer.h"
 
 #include <set>
 
@@ -9,31 +10,46 @@ namespace SqlExport {
 namespace {
 
 // The value in single quotes' company: every quote doubled.
-void appendQuoted(QByteArray &out, QByteArrayView value)
+void appendQuoted(OutBuffer &out, QByteArrayView value)
 {
-    qsizetype from = 0;
-    for (qsizetype at = value.indexOf('\''); at >= 0; at = value.indexOf('\'', from)) {
-        out.append(value.sliced(from, at + 1 - from));
-        out.append('\'');
-        from = at + 1;
-    }
-    out.append(value.sliced(from));
-}
-
-void appendValue(QByteArray &out, const TEnreg &r, const FieldInfo &f, QByteArray &scratch)
-{
-    if (!f.isChildren()) {
-        appendQuoted(out, r.text(f.slot));
+    const char *p = value.data();
+    const qsizetype n = value.size();
+    if (!containsByte(value, '\'')) {
+        out.append(value);
         return;
     }
-    scratch.clear();
-    FieldTable::appendValue(scratch, r, f, ChildSeparator);
-    appendQuoted(out, scratch);
+    char *w = out.room(2 * n);
+    for (qsizetype i = 0; i < n; ++i) {
+        *w++ = p[i];
+        if (p[i] == '\'')
+            *w++ = '\'';
+    }
+    out.endAt(w);
 }
 
-void endLine(QByteArray &out)
+// The slotList a list of fields reads, field after field; the children take ten.
+std::vector<int> slotsOf(const std::vector<const FieldInfo *> &fields)
 {
-    out.append("\r\n", 2);
+    std::vector<int> slotList;
+    for (const FieldInfo *f : fields)
+        for (int i = 0; i < f->slotCount; ++i)
+            slotList.push_back(f->slot + i);
+    return slotList;
+}
+
+// Appends one field's value, quotes doubled, from the texts at `v`;
+// returns the texts of the next field.
+const QByteArrayView *appendField(OutBuffer &out, const FieldInfo &f, const QByteArrayView *v, QByteArray &scratch)
+{
+    if (!f.isChildren()) {
+        appendQuoted(out, *v);
+        return v + 1;
+    }
+    scratch.resize(0);
+    for (int c = 0; c < TEnreg::ChildCount; ++c)
+        scratch.append(*v++).append(ChildSeparator);
+    appendQuoted(out, scratch);
+    return v;
 }
 
 } // namespace
@@ -64,44 +80,42 @@ Result<QByteArray> build(const std::vector<TEnreg> &book, std::span<const int> o
     for (const int n : o.fields)
         fields.push_back(FieldTable::byNumber(n));
 
-    QByteArray out;
-    out.reserve(qsizetype(output.size()) * (qsizetype(fields.size()) * 32 + 64) + 256);
-    static const TEnreg empty;
-    auto recordAt = [&](int record) -> const TEnreg & {
-        return record >= 0 && size_t(record) < book.size() ? book[size_t(record)] : empty;
-    };
+    const std::vector<int> slotList = slotsOf(fields);
+    // Each value takes its quotes and a separator, each line its statement.
+    const qsizetype layout = qsizetype(fields.size()) * (o.update ? 20 : 4) + 40 + o.table.size()
+                             + (o.update ? 0 : qsizetype(fields.size()) * 16);
+    OutBuffer out(expectedSize(book, output, slotList, layout));
+    RecordWindow records(book, output, slotList);
     QByteArray scratch;
 
     if (o.update) {
         // UPDATE t SET NAME = 'v', SURNAME ='v' WHERE NUM = 'k';
+        // The first name's assignment has its blank after the equals sign,
+        // the others not: scripts made before read so.
+        std::vector<QByteArray> assign;
+        for (const FieldInfo *f : fields)
+            assign.push_back((assign.empty() ? QByteArray() : QByteArray(", "))
+                             + (f->number == 1 ? QByteArray("NAME = '") : f->sqlColumn + QByteArray(" ='")));
         const QByteArray start = "UPDATE " + o.table + " SET ";
-        int k = 0;
-        for (const int record : output) {
-            const TEnreg &r = recordAt(record);
+        for (size_t k = 0; k < output.size(); ++k) {
+            const QByteArrayView *v = records.at(k);
             out.append(start);
-            bool first = true;
-            for (const FieldInfo *f : fields) {
-                if (!first)
-                    out.append(", ");
-                first = false;
-                // The first name's assignment has its blank after the
-                // equals sign, the others not: scripts made before read so.
-                if (f->number == 1)
-                    out.append("NAME = '");
-                else
-                    out.append(f->sqlColumn).append(" ='");
-                appendValue(out, r, *f, scratch);
+            for (size_t i = 0; i < fields.size(); ++i) {
+                out.append(assign[i]);
+                v = appendField(out, *fields[i], v, scratch);
                 out.append('\'');
             }
-            out.append(" WHERE NUM = '").append(QByteArray::number(++k)).append("';");
-            endLine(out);
+            out.append(" WHERE NUM = '");
+            out.append(QByteArray::number(qulonglong(k + 1)));
+            out.append("';");
+            out.endLine();
         }
-        return Result<QByteArray>::success(std::move(out));
+        return Result<QByteArray>::success(out.take());
     }
 
     if (o.drop) {
-        out.append("DROP TABLE IF EXISTS ").append(o.table).append(';');
-        endLine(out);
+        out.append("DROP TABLE IF EXISTS " + o.table + ";");
+        out.endLine();
     }
     // CREATE TABLE t(NAME TEXT, SURNAME TEXT, NUM INT);
     // INSERT INTO t (NAME, SURNAME, NUM) VALUES ('v', 'v', 'k');
@@ -115,22 +129,23 @@ Result<QByteArray> build(const std::vector<TEnreg> &book, std::span<const int> o
     create.append("NUM INT);");
     if (o.create) {
         out.append(create);
-        endLine(out);
+        out.endLine();
     }
     const QByteArray start = "INSERT INTO " + o.table + " " + columns + ") VALUES (";
-    int k = 0;
-    for (const int record : output) {
-        const TEnreg &r = recordAt(record);
+    for (size_t k = 0; k < output.size(); ++k) {
+        const QByteArrayView *v = records.at(k);
         out.append(start);
         for (const FieldInfo *f : fields) {
             out.append('\'');
-            appendValue(out, r, *f, scratch);
+            v = appendField(out, *f, v, scratch);
             out.append("', ");
         }
-        out.append('\'').append(QByteArray::number(++k)).append("');");
-        endLine(out);
+        out.append('\'');
+        out.append(QByteArray::number(qulonglong(k + 1)));
+        out.append("');");
+        out.endLine();
     }
-    return Result<QByteArray>::success(std::move(out));
+    return Result<QByteArray>::success(out.take());
 }
 
 } // namespace SqlExport

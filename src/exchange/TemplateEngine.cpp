@@ -3,11 +3,13 @@
 #include "book/FieldTable.h"
 #include "core/Codec.h"
 #include "core/ShortDate.h"
+#include "exchange/OutBuffer.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace TemplateEngine {
@@ -33,10 +35,6 @@ constexpr std::array<int, FieldTable::ContactFieldCount> kItemFields = [] {
 // six global macros in step order.
 constexpr int ItemCount = FieldTable::ContactFieldCount;
 constexpr int MacroCount = ItemCount + int(kGlobals.size());
-constexpr int globalId(GlobalId g)
-{
-    return ItemCount + int(g);
-}
 
 constexpr std::array<QByteArrayView, MacroCount> kMacros = [] {
     std::array<QByteArrayView, MacroCount> m{};
@@ -55,8 +53,9 @@ constexpr qsizetype kLongestMacro = [] {
 }();
 
 // Only one macro can start at any place, none being the start of another;
-// so two occurrences of macros never overlap, and the count of each macro
-// in a line changes only where a replace step wrote.
+// so two occurrences of macros never overlap, and a replace step changes no
+// occurrence but the one it replaces. Once a line holds a macro it holds it
+// until that macro's step, whatever the steps before write.
 constexpr bool noMacroStartsAnother()
 {
     for (const QByteArrayView a : kMacros)
@@ -72,20 +71,14 @@ constexpr bool noMacroStartsAnother()
 }
 static_assert(noMacroStartsAnother());
 
-constexpr std::array<quint8, MacroCount> kItemLineSteps = [] {
-    std::array<quint8, MacroCount> s{};
-    for (int i = 0; i < MacroCount; ++i)
-        s[size_t(i)] = quint8(i);
-    return s;
-}();
-constexpr std::array<quint8, kGlobals.size()> kOuterLineSteps = [] {
-    std::array<quint8, kGlobals.size()> s{};
-    for (size_t i = 0; i < s.size(); ++i)
-        s[i] = quint8(ItemCount + int(i));
-    return s;
-}();
-
-using Counts = std::array<int, MacroCount>;
+// Macros as bits, by id: the order of the bits is the order of the steps.
+constexpr quint64 bit(int id)
+{
+    return quint64(1) << id;
+}
+static_assert(MacroCount <= 64);
+constexpr quint64 kGlobalSteps = (bit(MacroCount) - 1) & ~(bit(ItemCount) - 1);
+constexpr quint64 kItemLineSteps = bit(MacroCount) - 1;
 
 // The macro starting at `at` in `text`, or -1.
 int macroAt(QByteArrayView text, qsizetype at)
@@ -102,29 +95,68 @@ int macroAt(QByteArrayView text, qsizetype at)
     return -1;
 }
 
-// Counts the macros whose occurrence starts in [from, to) and ends after
-// `after`.
-void countMacros(QByteArrayView text, qsizetype from, qsizetype to, qsizetype after, Counts &counts)
+// The macros that have an occurrence starting in [from, to) and ending
+// after `after`, as bits.
+quint64 macrosIn(QByteArrayView text, qsizetype from, qsizetype to, qsizetype after)
 {
+    quint64 found = 0;
     const char *data = text.data();
     qsizetype q = std::max<qsizetype>(from, 0);
     to = std::min(to, text.size() - 1);
     while (q < to) {
         const void *hit = std::memchr(data + q, '$', size_t(to - q));
         if (!hit)
-            return;
+            break;
         q = static_cast<const char *>(hit) - data;
         if (const int id = macroAt(text, q); id >= 0 && q + kMacros[size_t(id)].size() > after)
-            ++counts[size_t(id)];
+            found |= bit(id);
         ++q;
     }
+    return found;
 }
 
-Counts countAll(QByteArrayView line)
+// A line of the template and the macros it holds before any step.
+//
+// Most lines hold each macro once and no other "$": such a line is `plain`
+// for the steps given. Its steps cannot meet: unless a value brings a "$"
+// of its own, every step replaces the occurrence written in the template,
+// and the line is its pieces of text with the values between them.
+struct TemplateLine
 {
-    Counts c{};
-    countMacros(line, 0, line.size(), -1, c);
-    return c;
+    struct Piece
+    {
+        QByteArrayView text; // the template's text before the macro
+        int macro;           // -1 after the last macro
+    };
+    QByteArray text;
+    quint64 macros = 0;
+    bool plain = false;
+    std::vector<Piece> pieces; // when plain
+};
+
+TemplateLine prepare(const QByteArray &text, quint64 steps)
+{
+    TemplateLine l;
+    l.text = text;
+    l.macros = macrosIn(text, 0, text.size(), -1);
+    l.plain = true;
+    const QByteArrayView t = l.text;
+    quint64 seen = 0;
+    qsizetype from = 0;
+    for (qsizetype q = t.indexOf('$'); q >= 0; q = t.indexOf('$', q)) {
+        const int id = macroAt(t, q);
+        if (id < 0 || !(steps & bit(id)) || (seen & bit(id))) {
+            l.plain = false;
+            l.pieces.clear();
+            return l;
+        }
+        seen |= bit(id);
+        l.pieces.push_back({t.sliced(from, q - from), id});
+        q += kMacros[size_t(id)].size();
+        from = q;
+    }
+    l.pieces.push_back({t.sliced(from), -1});
+    return l;
 }
 
 class Filler
@@ -146,45 +178,62 @@ public:
     }
 
     void startLine() { m_clockRead = false; }
-    void startContact(const TEnreg *record)
+    // The contact the item macros take their values from: its record, and
+    // the texts already read of the slots in `slotIndex`.
+    void startContact(const TEnreg *record, const QByteArrayView *texts)
     {
         m_record = record;
+        m_texts = texts;
         m_childrenMade = false;
     }
+    // Where in the texts of startContact() each slot is, -1 where it is not.
+    std::array<int, TEnreg::TextCount> slotIndex;
 
-    // Runs `steps` on `line`, whose macros `counts` holds.
-    void fill(QByteArray &line, Counts &counts, std::span<const quint8> steps, bool inItemBlock)
+    // The value of a macro for the current contact and line.
+    QByteArrayView value(int id, bool inItemBlock) { return valueOf(id, inItemBlock); }
+
+    // Fills `line` from the template line `l` by the steps in `steps`.
+    void fill(QByteArray &line, const TemplateLine &l, quint64 steps, bool inItemBlock)
     {
-        for (const quint8 id : steps) {
-            if (counts[id] <= 0)
-                continue;
-            const QByteArrayView macro = kMacros[id];
+        line.resize(0);
+        line.append(l.text);
+        quint64 live = l.macros & steps;
+        while (live) {
+            const int id = std::countr_zero(live);
+            // Each step runs once: what it or a later one brings back of
+            // this macro stays as written.
+            live &= ~(bit(id) | (bit(id) - 1));
+            const QByteArrayView macro = kMacros[size_t(id)];
             const qsizetype at = QByteArrayView(line).indexOf(macro);
-            if (at < 0) { // the counts cannot be wrong; if they were, the line stays right
-                counts[id] = 0;
+            if (at < 0) // cannot happen; if it did, the line would still be right
                 continue;
-            }
-            --counts[id];
             const QByteArrayView v = valueOf(id, inItemBlock);
             line.replace(at, macro.size(), v.data(), v.size());
             // New occurrences can only touch what was written, or start
             // just before it and reach into it.
-            countMacros(line, at - (kLongestMacro - 1), at + v.size(), at, counts);
+            live |= macrosIn(line, at - (kLongestMacro - 1), at + v.size(), at) & steps & ~(bit(id + 1) - 1);
         }
     }
 
 private:
+    QByteArrayView textOf(int slot) const
+    {
+        const int i = slotIndex[size_t(slot)];
+        if (i >= 0)
+            return m_texts[i];
+        return m_record ? m_record->text(slot) : QByteArrayView();
+    }
+
     QByteArrayView valueOf(int id, bool inItemBlock)
     {
         if (id < ItemCount) {
-            if (!m_record)
-                return {};
             const FieldInfo &f = *FieldTable::byNumber(kItemFields[size_t(id)]);
             if (!f.isChildren())
-                return m_record->text(f.slot);
+                return textOf(f.slot);
             if (!m_childrenMade) {
-                m_children.clear();
-                FieldTable::appendValue(m_children, *m_record, f, ChildSeparator);
+                m_children.resize(0);
+                for (int c = 0; c < f.slotCount; ++c)
+                    m_children.append(textOf(f.slot + c)).append(ChildSeparator);
                 m_childrenMade = true;
             }
             return m_children;
@@ -235,6 +284,7 @@ private:
 
     const Context &m_context;
     const TEnreg *m_record = nullptr;
+    const QByteArrayView *m_texts = nullptr;
     QByteArray m_children;
     bool m_childrenMade = false;
     QByteArray m_totalOutside, m_totalInside, m_fileName, m_filePath, m_fileSize;
@@ -245,10 +295,6 @@ private:
     QByteArray m_date, m_time;
 };
 
-void endLine(QByteArray &out)
-{
-    out.append("\r\n", 2);
-}
 
 } // namespace
 
@@ -295,61 +341,81 @@ Outcome render(std::span<const QByteArray> lines, const std::vector<TEnreg> &boo
         return result;
 
     Filler filler(context);
-    QByteArray &out = result.bytes;
     QByteArray line;
-    Counts counts;
-
-    auto outerLine = [&](const QByteArray &text) {
+    auto outerLine = [&](OutBuffer &out, const QByteArray &text) {
         filler.startLine();
-        line = text;
-        counts = countAll(line);
-        filler.fill(line, counts, kOuterLineSteps, false);
+        filler.fill(line, prepare(text, kGlobalSteps), kGlobalSteps, false);
         out.append(line);
-        endLine(out);
+        out.endLine();
     };
-    auto markerLine = [&](const QByteArray &text, QByteArrayView marker) {
+    auto markerLine = [&](OutBuffer &out, const QByteArray &text, QByteArrayView marker) {
         line = text;
         replaceMacro(line, marker, {});
         out.append(line);
-        endLine(out);
+        out.endLine();
     };
 
-    for (qsizetype i = 0; i < b; ++i)
-        outerLine(lines[size_t(i)]);
-    markerLine(lines[size_t(b)], BeginMarker);
-
     // The block's lines are the same for every contact: their macros are
-    // counted once.
-    std::vector<Counts> blockCounts;
-    blockCounts.reserve(size_t(e - b - 1));
+    // found once, and the texts they name are read ahead.
+    std::vector<TemplateLine> block;
     qsizetype blockBytes = 0;
+    quint64 used = 0;
     for (qsizetype i = b + 1; i < e; ++i) {
-        blockCounts.push_back(countAll(lines[size_t(i)]));
+        block.push_back(prepare(lines[size_t(i)], kItemLineSteps));
         blockBytes += lines[size_t(i)].size() + 2;
+        used |= block.back().macros;
     }
-    out.reserve(out.size() + qsizetype(output.size()) * (blockBytes + 64) + 4096);
-    for (const int record : output) {
-        filler.startContact(record >= 0 && size_t(record) < book.size() ? &book[size_t(record)] : nullptr);
-        for (qsizetype i = b + 1; i < e; ++i) {
-            const QByteArray &text = lines[size_t(i)];
-            const Counts &start = blockCounts[size_t(i - b - 1)];
-            if (std::all_of(start.begin(), start.end(), [](int c) { return c == 0; })) {
-                out.append(text);
-                endLine(out);
-                continue;
-            }
-            filler.startLine();
-            line = text;
-            counts = start;
-            filler.fill(line, counts, kItemLineSteps, true);
-            out.append(line);
-            endLine(out);
+    std::vector<int> slotList;
+    filler.slotIndex.fill(-1);
+    for (int id = 0; id < ItemCount; ++id) {
+        if (!(used & bit(id)))
+            continue;
+        const FieldInfo &f = *FieldTable::byNumber(kItemFields[size_t(id)]);
+        for (int c = 0; c < f.slotCount; ++c) {
+            filler.slotIndex[size_t(f.slot + c)] = int(slotList.size());
+            slotList.push_back(f.slot + c);
         }
     }
 
-    markerLine(lines[size_t(e)], EndMarker);
+    OutBuffer out(expectedSize(book, output, slotList, blockBytes) + 64 * n);
+    for (qsizetype i = 0; i < b; ++i)
+        outerLine(out, lines[size_t(i)]);
+    markerLine(out, lines[size_t(b)], BeginMarker);
+
+    RecordWindow records(book, output, slotList);
+    for (size_t k = 0; k < output.size(); ++k) {
+        const int record = output[k];
+        filler.startContact(record >= 0 && size_t(record) < book.size() ? &book[size_t(record)] : nullptr,
+                            records.at(k));
+        for (const TemplateLine &l : block) {
+            filler.startLine();
+            if (l.plain) {
+                const qsizetype start = out.size();
+                bool dollar = false;
+                for (const TemplateLine::Piece &piece : l.pieces) {
+                    out.append(piece.text);
+                    if (piece.macro < 0)
+                        break;
+                    const QByteArrayView v = filler.value(piece.macro, true);
+                    dollar |= containsByte(v, '$');
+                    out.append(v);
+                }
+                if (!dollar) {
+                    out.endLine();
+                    continue;
+                }
+                out.resize(start); // a value may make a macro: step by step
+            }
+            filler.fill(line, l, kItemLineSteps, true);
+            out.append(line);
+            out.endLine();
+        }
+    }
+
+    markerLine(out, lines[size_t(e)], EndMarker);
     for (qsizetype i = e + 1; i < n; ++i)
-        outerLine(lines[size_t(i)]);
+        outerLine(out, lines[size_t(i)]);
+    result.bytes = out.take();
     return result;
 }
 

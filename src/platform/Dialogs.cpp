@@ -7,9 +7,11 @@
 
 namespace {
 
-// Test hooks only; the program itself never fills these.
+// Test hooks only: nothing is kept until a test touches them, so the
+// program itself never collects what it showed.
 struct Hooks
 {
+    bool active = false;
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QString> fileNames;
     QStringList shown;
@@ -22,50 +24,52 @@ Hooks &hooks()
     return h;
 }
 
+void record(const QString &text)
+{
+    if (hooks().active)
+        hooks().shown << text;
+}
+
 } // namespace
 
 namespace Dialogs {
 
-void error(QWidget *parent, const QString &text)
+namespace {
+// A message with an OK button: answered by a queued answer in tests, never
+// shown where nobody could close it.
+void notify(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
-    hooks().shown << text;
+    record(text);
     if (!hooks().answers.isEmpty()) {
         hooks().answers.dequeue();
         return;
     }
     if (QApplication::platformName() == QLatin1String("offscreen"))
-        return; // nobody could close it
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+        return;
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+} // namespace
+
+void error(QWidget *parent, const QString &text)
+{
+    notify(parent, QMessageBox::Critical, QApplication::applicationDisplayName(), text);
 }
 
 void information(QWidget *parent, const QString &title, const QString &text)
 {
-    hooks().shown << text;
-    if (!hooks().answers.isEmpty()) {
-        hooks().answers.dequeue();
-        return;
-    }
-    if (QApplication::platformName() == QLatin1String("offscreen"))
-        return;
-    QMessageBox::information(parent, title, text);
+    notify(parent, QMessageBox::Information, title, text);
 }
 
 void warning(QWidget *parent, const QString &title, const QString &text)
 {
-    hooks().shown << text;
-    if (!hooks().answers.isEmpty()) {
-        hooks().answers.dequeue();
-        return;
-    }
-    if (QApplication::platformName() == QLatin1String("offscreen"))
-        return;
-    QMessageBox::warning(parent, title, text);
+    notify(parent, QMessageBox::Warning, title, text);
 }
 
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons)
 {
-    hooks().shown << text;
+    record(text);
     if (!hooks().answers.isEmpty())
         return hooks().answers.dequeue();
     return QMessageBox::question(parent, title, text, buttons);
@@ -74,7 +78,7 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
 QMessageBox::StandardButton choose(QWidget *parent, const QString &title, const QString &text,
                                    const QList<Choice> &choices, QMessageBox::StandardButton escape)
 {
-    hooks().shown << text;
+    record(text);
     if (!hooks().answers.isEmpty())
         return hooks().answers.dequeue();
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
@@ -108,16 +112,35 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
 
 void beep()
 {
-    ++hooks().beeps;
+    if (hooks().active)
+        ++hooks().beeps;
     QApplication::beep();
 }
 
 namespace Test {
-void setNextAnswer(QMessageBox::StandardButton answer) { hooks().answers.enqueue(answer); }
-void setNextFileName(const QString &fileName) { hooks().fileNames.enqueue(fileName); }
-QStringList shownMessages() { return hooks().shown; }
-int beepCount() { return hooks().beeps; }
-void clear() { hooks() = Hooks{}; }
+void setNextAnswer(QMessageBox::StandardButton answer)
+{
+    hooks().active = true;
+    hooks().answers.enqueue(answer);
+}
+void setNextFileName(const QString &fileName)
+{
+    hooks().active = true;
+    hooks().fileNames.enqueue(fileName);
+}
+QStringList shownMessages()
+{
+    return hooks().shown;
+}
+int beepCount()
+{
+    return hooks().beeps;
+}
+void clear()
+{
+    hooks() = Hooks{};
+    hooks().active = true;
+}
 } // namespace Test
 
 } // namespace Dialogs

@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,72 +25,100 @@ Settings::Settings()
         Icones[size_t(i)] = ToolbarButtonKeys[size_t(i)].shownByDefault;
 }
 
-namespace {
-
-QString folderFor(const IniFile &ini, const AppPaths &paths, int option, const char *key, QString &stored)
-{
-    stored = ini.readString(QStringLiteral("Preferences"), QLatin1String(key), paths.programDir());
-    if (option == 0)
-        return paths.filesDir();
-    return stored;
-}
-
-} // namespace
 
 void Settings::read(const IniFile &ini, const AppPaths &paths)
 {
-    const QString P = QStringLiteral("Preferences");
-    Language = ini.readString(P, QStringLiteral("Language"), QStringLiteral("English"));
-    SameFolder = ini.readBool(P, QStringLiteral("SameFolder"), false);
-    FolderOptionLoad = ini.readInteger(P, QStringLiteral("FolderOptionLoad"), 1);
-    loadDir = folderFor(ini, paths, FolderOptionLoad, "LoadFolder", LoadFolder);
-    if (SameFolder) {
-        exportDir = importDir = loadDir;
-    } else {
-        FolderOptionExport = ini.readInteger(P, QStringLiteral("FolderOptionExport"), 1);
-        exportDir = folderFor(ini, paths, FolderOptionExport, "ExportFolder", ExportFolder);
-        FolderOptionImport = ini.readInteger(P, QStringLiteral("FolderOptionImport"), 1);
-        importDir = folderFor(ini, paths, FolderOptionImport, "ImportFolder", ImportFolder);
+    // Every key of the table, with the value a fresh Settings has as its
+    // default.
+    const Settings defaults;
+    for (const SettingKey &k : SettingsKeys::all()) {
+        const QString section = QLatin1String(k.section), key = QLatin1String(k.key);
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(this->*member)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    this->*member = ini.readBool(section, key, defaults.*member);
+                else if constexpr (std::is_same_v<T, int>)
+                    this->*member = ini.readInteger(section, key, defaults.*member);
+                else if constexpr (std::is_same_v<T, double>)
+                    this->*member = ini.readFloat(section, key, defaults.*member);
+                else
+                    this->*member = ini.readString(section, key, defaults.*member);
+            },
+            k.member);
     }
-    Reminder = ini.readInteger(QStringLiteral("Birthday"), QStringLiteral("Reminder"), 365);
-    ShowBirthday = ini.readBool(QStringLiteral("Birthday"), QStringLiteral("ShowBirthday"), true);
-    Checkbox = ini.readBool(P, QStringLiteral("Checkbox"), false);
-    Index = ini.readBool(P, QStringLiteral("Index"), false);
-    Hottrack = ini.readBool(P, QStringLiteral("Hottrack"), false);
-    ConfirmUndo = ini.readBool(P, QStringLiteral("ConfirmUndo"), true);
-    ConfirmDelete = ini.readBool(P, QStringLiteral("ConfirmDelete"), true);
     for (int i = 0; i < ToolbarButtonCount; ++i)
         Icones[size_t(i)] = ini.readBool(QStringLiteral("Icones"), QLatin1String(ToolbarButtonKeys[size_t(i)].key),
                                          ToolbarButtonKeys[size_t(i)].shownByDefault);
-    Group = ini.readBool(P, QStringLiteral("Group"), true);
-    Backup = ini.readBool(P, QStringLiteral("Backup"), false);
-    AutoLoad = ini.readBool(P, QStringLiteral("AutoLoad"), false);
-    LastUsed = ini.readBool(P, QStringLiteral("LastUsed"), false);
-    AdvScrollBars = ini.readBool(P, QStringLiteral("AdvScrollBars"), false);
-    CheckBoxes = ini.readBool(P, QStringLiteral("CheckBoxes"), false);
-    LoadFile = ini.readString(P, QStringLiteral("LoadFile"));
-    MRUNumber = std::clamp(ini.readInteger(QStringLiteral("MRUList"), QStringLiteral("Number"), 4), 0,
-                           RecentList::MaxItems);
-    Port = ini.readInteger(P, QStringLiteral("Port"), 0);
-    DialingMode = ini.readInteger(P, QStringLiteral("DialingMode"), 1);
-    DialingMethod = ini.readInteger(P, QStringLiteral("DialingMethod"), 0);
-    ShortcutPrevious = ini.readInteger(P, QStringLiteral("ShortcutPrevious"), 16464);
-    ShortcutNext = ini.readInteger(P, QStringLiteral("ShortcutNext"), 16462);
-    Skin = ini.readInteger(QStringLiteral("Display"), QStringLiteral("Skin"), 0);
-    PopUpGradient = ini.readInteger(QStringLiteral("Display"), QStringLiteral("PopUpGradient"), 0);
-    ImageInMenu = ini.readBool(QStringLiteral("Display"), QStringLiteral("ImageInMenu"), false);
-    Storage = ini.readFloat(QStringLiteral("History"), QStringLiteral("Storage"), 3.0);
-    const QString S = QStringLiteral("Size");
-    Max = ini.readBool(S, QStringLiteral("Max"), false);
-    FormX = ini.readInteger(S, QStringLiteral("FormX"), 800);
-    FormY = ini.readInteger(S, QStringLiteral("FormY"), 640);
-    ListX = ini.readInteger(S, QStringLiteral("ListX"), 251);
-    PanelX = ini.readInteger(S, QStringLiteral("PanelX"), 262);
-    Col1 = ini.readInteger(S, QStringLiteral("Col1"), 110);
-    Col2 = ini.readInteger(S, QStringLiteral("Col2"), 130);
-    if (Index)
-        Col3 = ini.readInteger(S, QStringLiteral("Col3"), 60);
-    CategoriesModified = ini.readBool(P, QStringLiteral("CategoriesModified"), false);
+    // The preferences offer 0 to 4 recent books.
+    MRUNumber = std::clamp(MRUNumber, 0, RecentList::MaxItems);
+    // The third column's width is kept only while that column is shown.
+    if (!Index)
+        Col3 = defaults.Col3;
+    // The folders the dialogs start in: the program's "Files" folder, or
+    // the stored folder (the program folder when none is stored).
+    const auto folder = [&](int option, const QString &stored) { return option == 0 ? paths.filesDir() : stored; };
+    if (LoadFolder.isEmpty())
+        LoadFolder = paths.programDir();
+    if (ExportFolder.isEmpty())
+        ExportFolder = paths.programDir();
+    if (ImportFolder.isEmpty())
+        ImportFolder = paths.programDir();
+    loadDir = folder(FolderOptionLoad, LoadFolder);
+    if (SameFolder) {
+        exportDir = importDir = loadDir;
+    } else {
+        exportDir = folder(FolderOptionExport, ExportFolder);
+        importDir = folder(FolderOptionImport, ImportFolder);
+    }
+}
+
+namespace {
+template <typename T>
+const SettingKey &keyOf(T Settings::*member)
+{
+    const SettingKey *k = SettingsKeys::of(member);
+    Q_ASSERT(k); // every member written has its key in the table
+    return *k;
+}
+} // namespace
+
+Status Settings::write(IniFile &ini, bool Settings::*member) const
+{
+    return writeKey(ini, keyOf(member));
+}
+
+Status Settings::write(IniFile &ini, int Settings::*member) const
+{
+    return writeKey(ini, keyOf(member));
+}
+
+Status Settings::write(IniFile &ini, double Settings::*member) const
+{
+    return writeKey(ini, keyOf(member));
+}
+
+Status Settings::write(IniFile &ini, QString Settings::*member) const
+{
+    return writeKey(ini, keyOf(member));
+}
+
+Status Settings::writeKey(IniFile &ini, const SettingKey &k) const
+{
+    const QString section = QLatin1String(k.section), key = QLatin1String(k.key);
+    return std::visit(
+        [&](auto member) -> Status {
+            using T = std::remove_cv_t<std::remove_reference_t<decltype(this->*member)>>;
+            if constexpr (std::is_same_v<T, bool>)
+                return ini.writeBool(section, key, this->*member);
+            else if constexpr (std::is_same_v<T, int>)
+                return ini.writeInteger(section, key, this->*member);
+            else if constexpr (std::is_same_v<T, double>)
+                return ini.writeFloat(section, key, this->*member);
+            else
+                return ini.writeString(section, key, this->*member);
+        },
+        k.member);
 }
 
 void RecentList::setMax(int max)

@@ -9,6 +9,7 @@
 
 class IniFile;
 class AppPaths;
+struct SettingKey;
 
 // The toolbar buttons in toolbar order, with the "Icones" key that shows or
 // hides each and whether it shows by default.
@@ -69,7 +70,16 @@ struct Settings
     QString loadDir, exportDir, importDir;
 
     Settings();
+    // Every key of the settings-key table, each with its default.
     void read(const IniFile &ini, const AppPaths &paths);
+    // Writes one member under its key of the settings-key table.
+    Status write(IniFile &ini, bool Settings::*member) const;
+    Status write(IniFile &ini, int Settings::*member) const;
+    Status write(IniFile &ini, double Settings::*member) const;
+    Status write(IniFile &ini, QString Settings::*member) const;
+
+private:
+    Status writeKey(IniFile &ini, const SettingKey &key) const;
 };
 
 // A list of recent files, most recent first, compared by file name in any
@@ -97,3 +107,4 @@ private:
 // 0x4000 Ctrl, 0x8000 Alt) to and from Qt key sequences.
 int qtKeyFromShortcutCode(int code);
 int shortcutCodeFromQtKey(int qtKey);
+

@@ -1,21 +1,13 @@
 #include "tools/FindEngine.h"
 
+#include "book/FieldTable.h"
+
 #include <algorithm>
 #include <array>
 
 namespace FindEngine {
 
 namespace {
-
-constexpr std::array<const char *, EntryCount> kCaptions = {
-    "First name", "Surname", "Title", "Nickname", "Street", "City", "Postal code", "State", "Country",
-    "Phone 1", "Phone 2", "Phone 3", "Fax", "Work", "Cellular", "Pager", "E mail", "E mail 2", "E mail 3",
-    "Web site 1", "Web site 2", "ICQ", "Comment", "Company", "Company's street", "Company's city",
-    "Company's postal code", "Company's state", "Company's country", "Departement", "Office", "Job", "Assitant",
-    "Company's phone", "Company's fax", "Office's phone", "Office's fax", "Assistant's phone", "Assistant's fax",
-    "Company's mobile", "Telex", "Company's E mail", "Company's E mail 2", "Company's E mail 3",
-    "Company's Web site", "Spouse", "Children", "Birthday",
-};
 
 bool passesFilter(const TEnreg &r, int category)
 {
@@ -41,28 +33,27 @@ int pass(const std::vector<TEnreg> &book, const Query &q, int start, std::span<c
 
 } // namespace
 
+// The picker's entries are the numbered contact fields, in their order.
+const FieldInfo *fieldOfEntry(int entry)
+{
+    const FieldInfo *f = entry >= 1 && entry <= EntryCount ? FieldTable::byNumber(entry) : nullptr;
+    return f && f->findEntry == entry ? f : nullptr;
+}
+
 std::vector<int> slotsOfEntry(int entry)
 {
-    if (entry >= 1 && entry <= 16)
-        return {entry - 1};
-    if (entry >= 17 && entry <= 45)
-        return {entry};
-    if (entry == 46)
-        return {TEnreg::Spouse};
-    if (entry == ChildrenEntry) {
-        std::vector<int> s;
-        for (int c = 0; c < TEnreg::ChildCount; ++c)
-            s.push_back(TEnreg::Children0 + c);
-        return s;
-    }
-    if (entry == 48)
-        return {TEnreg::Birthday};
-    return {};
+    const FieldInfo *f = fieldOfEntry(entry);
+    std::vector<int> out;
+    if (f)
+        for (int k = 0; k < f->slotCount; ++k)
+            out.push_back(f->slot + k);
+    return out;
 }
 
 const char *defaultCaption(int entry)
 {
-    return entry >= 1 && entry <= EntryCount ? kCaptions[size_t(entry - 1)] : "";
+    const FieldInfo *f = fieldOfEntry(entry);
+    return f ? f->caption : "";
 }
 
 bool matches(QByteArrayView field, const QByteArray &text, bool wholeField)

@@ -16,10 +16,8 @@ namespace FindEngine {
 inline constexpr int EntryCount = 48;
 inline constexpr int ChildrenEntry = 47;
 
-// Record slots searched by a picker entry. Entries 1 to 16 are slots 0 to 15;
-// the birthday (slot 16) is left out of that run and comes last, so entries
-// 17 to 45 are slots 17 to 45; 46 is the spouse, 47 the ten children in
-// order and 48 the birthday. Empty for an entry out of range.
+// Record slots searched by a picker entry, from the field table: entry n is
+// field n, 47 the ten children in order. Empty for an entry out of range.
 std::vector<int> slotsOfEntry(int entry);
 
 // Built-in caption of a picker entry (1 to 48).

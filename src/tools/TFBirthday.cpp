@@ -1,5 +1,7 @@
 #include "tools/TFBirthday.h"
 
+#include "settings/Texts.h"
+
 #include "core/Codec.h"
 #include "tools/BirthdayList.h"
 
@@ -104,4 +106,9 @@ void TFBirthday::JBirthdayClick(QTreeWidgetItem *item)
     const int record = item->text(3).toInt(&ok);
     if (ok)
         emit recordChosen(record);
+}
+
+void TFBirthday::applyLanguage(const Texts &texts)
+{
+    setTexts(texts.BirthdayTitle, texts.BirthdayLabel, texts.BirthdayCol0, texts.BirthdayCol1, texts.BirthdayCol2);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/LanguageTarget.h"
+
 #include <QDialog>
 
 class BirthdayList;
@@ -10,7 +12,7 @@ class QTreeWidgetItem;
 // The birthday reminders window: shown beside the main window, on top of the
 // other windows, in the middle of the screen. A click on a row asks the
 // owner to select that contact.
-class TFBirthday : public QDialog
+class TFBirthday : public QDialog, public LanguageTarget
 {
     Q_OBJECT
 public:
@@ -19,6 +21,7 @@ public:
     // Texts of the language file (section "Birthday").
     void setTexts(const QString &title, const QString &label, const QString &col0, const QString &col1,
                   const QString &col2);
+    void applyLanguage(const Texts &texts) override;
     // Shows the rows of `list` (the list of the book loaded last).
     void setList(const BirthdayList &list);
     // Shows the window in the middle of the screen, above the others.

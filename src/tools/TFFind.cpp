@@ -2,6 +2,7 @@
 
 #include "book/BookState.h"
 #include "core/Codec.h"
+#include "settings/Texts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -122,4 +123,12 @@ int TFFind::TBPreviousClick()
     if (n >= 0 && m_host.selectRecord)
         m_host.selectRecord(n);
     return n;
+}
+
+void TFFind::applyLanguage(const Texts &texts)
+{
+    setTexts(texts.FindCaption, texts.FindButton, texts.FindCheckbox, texts.FindLabel1, texts.FindLabel2);
+    // The field picker is filled anew, from these, each time the window opens.
+    const std::array<QString, 49> fields = texts.Fields;
+    setFieldCaption([fields](int entry) { return entry >= 1 && entry <= 49 ? fields[size_t(entry - 1)] : QString(); });
 }

@@ -2,6 +2,8 @@
 
 #include "tools/FindEngine.h"
 
+#include "settings/LanguageTarget.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -20,7 +22,7 @@ class QPushButton;
 // its owner, through the functions of `Host`, for what only the contact list
 // knows: the current contact, the category filter, the display order, and
 // how to select a contact.
-class TFFind : public QDialog
+class TFFind : public QDialog, public LanguageTarget
 {
     Q_OBJECT
 public:
@@ -41,6 +43,8 @@ public:
     // the caption the control has.
     void setTexts(const QString &caption, const QString &button, const QString &checkbox, const QString &label1,
                   const QString &label2);
+    // The window's texts and the field captions of the language applied.
+    void applyLanguage(const Texts &texts) override;
 
     // Fills the field picker anew and selects its first entry; the search
     // text and the whole-field option stay as they were.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QStyle>
 
@@ -67,4 +68,90 @@ QIcon commandIcon(Cmd c)
     case Cmd::Birthdays: return glyph(QStringLiteral("B"), QColor(210, 90, 140));
     default: return {};
     }
+}
+
+namespace {
+
+// A sheet of paper with a folded corner, the picture's background.
+QPainterPath paperSheet(QRectF r, qreal fold)
+{
+    QPainterPath p;
+    p.moveTo(r.topLeft());
+    p.lineTo(r.right() - fold, r.top());
+    p.lineTo(r.right(), r.top() + fold);
+    p.lineTo(r.bottomRight());
+    p.lineTo(r.bottomLeft());
+    p.closeSubpath();
+    return p;
+}
+
+void drawFormat(QPainter &p, ExportFormat format, int size)
+{
+    const qreal s = size;
+    p.setRenderHint(QPainter::Antialiasing);
+    if (format == ExportFormat::Sql) {
+        // A database: a stack of three discs.
+        const QColor body(52, 101, 164), top(114, 159, 207);
+        const QRectF r(s * 0.18, s * 0.08, s * 0.64, s * 0.84);
+        const qreal h = r.height() * 0.22;
+        for (int i = 2; i >= 0; --i) {
+            const qreal y = r.top() + i * (r.height() - h) / 3.0;
+            QPainterPath band;
+            band.moveTo(r.left(), y + h / 2);
+            band.lineTo(r.left(), y + h / 2 + (r.height() - h) / 3.0);
+            band.arcTo(QRectF(r.left(), y + (r.height() - h) / 3.0, r.width(), h), 180, 180);
+            band.lineTo(r.right(), y + h / 2);
+            band.closeSubpath();
+            p.setPen(QPen(body.darker(130), s / 32.0));
+            p.setBrush(body);
+            p.drawPath(band);
+            p.setBrush(top);
+            p.drawEllipse(QRectF(r.left(), y, r.width(), h));
+        }
+        return;
+    }
+    const QRectF sheet(s * 0.16, s * 0.06, s * 0.68, s * 0.88);
+    p.setPen(QPen(QColor(120, 120, 120), s / 32.0));
+    p.setBrush(Qt::white);
+    p.drawPath(paperSheet(sheet, s * 0.18));
+    if (format == ExportFormat::Html) {
+        // "</>" in the page.
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(int(s * 0.30));
+        p.setFont(f);
+        p.setPen(QColor(204, 85, 0));
+        p.drawText(sheet.adjusted(0, s * 0.12, 0, 0), Qt::AlignCenter, QStringLiteral("</>"));
+        return;
+    }
+    // A small table: a heading row and lines of cells.
+    const QRectF grid = sheet.adjusted(s * 0.08, s * 0.24, -s * 0.08, -s * 0.10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(78, 154, 6));
+    p.drawRect(QRectF(grid.left(), grid.top(), grid.width(), grid.height() / 5));
+    p.setPen(QPen(QColor(78, 154, 6), s / 40.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(grid);
+    for (int row = 1; row < 5; ++row)
+        p.drawLine(QPointF(grid.left(), grid.top() + row * grid.height() / 5),
+                   QPointF(grid.right(), grid.top() + row * grid.height() / 5));
+    for (int col = 1; col < 3; ++col)
+        p.drawLine(QPointF(grid.left() + col * grid.width() / 3, grid.top()),
+                   QPointF(grid.left() + col * grid.width() / 3, grid.bottom()));
+}
+
+} // namespace
+
+QIcon exportFormatIcon(ExportFormat format)
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        drawFormat(p, format, size);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }

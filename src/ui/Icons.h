@@ -7,3 +7,7 @@
 // Our own toolbar and menu artwork, drawn at start-up: the desktop's theme
 // icons where the style has a fitting one, a small glyph otherwise.
 QIcon commandIcon(Cmd c);
+
+// The pictures of the export dialog's three format buttons.
+enum class ExportFormat { Html, Csv, Sql };
+QIcon exportFormatIcon(ExportFormat format);

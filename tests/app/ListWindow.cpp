@@ -1,9 +1,5 @@
 #include "ListWindow.h"
 
-#include "../ProgramData.h"
-
-#include "book/BookFile.h"
-#include "core/AppPaths.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,46 +8,24 @@
 #include <QLineEdit>
 #include <QtTest>
 
-TEnreg contact(const QByteArray &name, const QByteArray &surname, int category, bool locked)
-{
-    TEnreg r;
-    r.setText(TEnreg::Name, name);
-    r.setText(TEnreg::Surname, surname);
-    r.Category = category;
-    r.Locked = locked ? 1 : 0;
-    return r;
-}
-
 bool ListWindow::open(const std::vector<TEnreg> &book, const QByteArray &ini, int encrypted)
 {
     bookPath = dir.filePath(QStringLiteral("book.zdl"));
     if (!BookFile::save(bookPath, book, encrypted))
         return false;
-    if (!ini.isEmpty()) {
-        QFile f(dir.filePath(QStringLiteral("zandolin.ini")));
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        f.write(ini);
-    }
+    if (!ini.isEmpty())
+        fixture.writeSettings(ini);
     // The shipped help file and a language file of English texts whose
     // count text ends in a blank, so counts read "Contact 3".
-    if (!installProgramData(dir.path(), {QStringLiteral("help")}))
-        return false;
-    QDir().mkpath(dir.filePath(QStringLiteral("languages")));
-    QFile lang(dir.filePath(QStringLiteral("languages/English.lang")));
-    if (!lang.open(QIODevice::WriteOnly))
-        return false;
-    lang.write("[StatusBar]\r\nContactText=\"Contact \"\r\n");
-    lang.close();
-    w = std::make_unique<TFZandolin>(AppPaths(dir.path(), QStringLiteral("zandolin")), QStringList{bookPath});
-    w->show();
-    return QTest::qWaitForWindowExposed(w.get());
+    fixture.writeProgramFile(QStringLiteral("languages/English.lang"), "[StatusBar]\r\nContactText=\"Contact \"\r\n");
+    w = &fixture.start({bookPath});
+    return QTest::qWaitForWindowExposed(w);
 }
 
 bool ListWindow::activate()
 {
     w->activateWindow();
-    return QTest::qWaitForWindowActive(w.get());
+    return QTest::qWaitForWindowActive(w);
 }
 
 QModelIndex ListWindow::group(const QString &letter) const

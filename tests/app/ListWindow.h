@@ -1,26 +1,26 @@
 #pragma once
 
+#include "support/Window.h"
+
 #include "app/ContactList.h"
 #include "app/RecordForm.h"
-#include "app/TFZandolin.h"
-#include "book/TEnreg.h"
 
-#include <QTemporaryDir>
-
-#include <memory>
 #include <vector>
 
 class QLineEdit;
 
-TEnreg contact(const QByteArray &name, const QByteArray &surname = {}, int category = 0, bool locked = false);
+using TestSupport::contact;
+using TestSupport::triggerAction;
 
-// The real main window on a book and a settings file in a temporary
-// program folder, shown offscreen, driven like a user would.
+// The shared window fixture on one book, with what the list and form tests
+// do most: click items and headers, press keys, pick a filter.
 struct ListWindow
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TFZandolin> w;
+    TestSupport::Fixture fixture{{QStringLiteral("help")}};
+    TFZandolin *w = nullptr;
     QString bookPath;
+    // The program folder, where the settings and category files go.
+    QDir dir{fixture.programDir()};
 
     // Writes the book (and the settings file when given), then opens the
     // window with the book on its command line, in English, with the count
@@ -39,6 +39,7 @@ struct ListWindow
     QStringList groupNames(const QString &letter) const;
 
     // The user's actions.
+    void trigger(Cmd c) { fixture.trigger(c); }
     void click(const QModelIndex &index, Qt::MouseButton button = Qt::LeftButton);
     void clickRecord(int record);
     void clickHeader(int section);

@@ -1,4 +1,5 @@
-#include "AppFixture.h"
+#include "support/SmallDisk.h"
+#include "support/Window.h"
 
 #include "app/TFConfirmUndo.h"
 #include "app/TFDeleteConfirmation.h"
@@ -13,11 +14,10 @@
 #include <QPushButton>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <unistd.h>
 #include <sys/resource.h>
 
-using namespace AppTest;
+using namespace TestSupport;
 
 namespace {
 
@@ -63,17 +63,6 @@ private:
 
 } // namespace
 
-namespace {
-// Answers the "save the modified book?" prompt that is about to open.
-void answerExitPrompt(const char *button)
-{
-    onNextModal([button](QWidget *dialog) {
-        auto *b = dialog->findChild<QPushButton *>(QLatin1String(button));
-        QVERIFY(b);
-        b->click();
-    });
-}
-} // namespace
 
 class TestFileCommands : public QObject
 {
@@ -121,11 +110,11 @@ void TestFileCommands::saveAsNames()
     QFETCH(QString, written);
     Fixture f;
     TFZandolin &w = f.start();
-    w.book().Book = {contact("Ann", "Lee"), contact("Bob", "Ray")};
-    w.setModified(true);
+    w.document().replaceAll({contact("Ann", "Lee"), contact("Bob", "Ray")}, 0);
+    w.document().setModified(true);
 
     Dialogs::Test::setNextFileName(f.book(typed));
-    QVERIFY(w.TBSaveAsClick());
+    QVERIFY(saveBy(w, Cmd::SaveAs));
 
     const QString path = f.book(written);
     QCOMPARE(filesIn(f.booksDir()), QStringList{written});
@@ -146,23 +135,23 @@ void TestFileCommands::saveAsBackupKeepsPreviousVersion()
     const QByteArray v0 = fileBytes(path);
     TFZandolin &w = f.start({path});
 
-    w.book().Book[0].setText(TEnreg::Name, "v1");
+    w.document().setText(0, TEnreg::Name, "v1");
     Dialogs::Test::setNextFileName(path);
-    QVERIFY(w.TBSaveAsClick());
+    QVERIFY(saveBy(w, Cmd::SaveAs));
     const QByteArray v1 = fileBytes(path);
     QCOMPARE(fileBytes(f.book("family.bak")), v0);
 
-    w.book().Book[0].setText(TEnreg::Name, "v2");
+    w.document().setText(0, TEnreg::Name, "v2");
     Dialogs::Test::setNextFileName(path);
-    QVERIFY(w.TBSaveAsClick());
+    QVERIFY(saveBy(w, Cmd::SaveAs));
     QCOMPARE(fileBytes(f.book("family.bak")), v1);
     QCOMPARE(readBook(path).at(0).text(TEnreg::Name), "v2");
     // Nothing else is left in the folder.
     QCOMPARE(filesIn(f.booksDir()), (QStringList{"family.bak", "family.zdl"}));
 
     // Plain Save never makes a backup.
-    w.book().Book[0].setText(TEnreg::Name, "v3");
-    QVERIFY(w.TBSaveClick());
+    w.document().setText(0, TEnreg::Name, "v3");
+    QVERIFY(saveBy(w, Cmd::Save));
     QCOMPARE(fileBytes(f.book("family.bak")), v1);
 }
 
@@ -171,9 +160,9 @@ void TestFileCommands::saveAsWithoutBackupReplaces()
     Fixture f;
     const QString path = f.writeBook("family.zdl", {contact("old", "")});
     TFZandolin &w = f.start({path});
-    w.book().Book[0].setText(TEnreg::Name, "new");
+    w.document().setText(0, TEnreg::Name, "new");
     Dialogs::Test::setNextFileName(path);
-    QVERIFY(w.TBSaveAsClick()); // no question about the existing file
+    QVERIFY(saveBy(w, Cmd::SaveAs)); // no question about the existing file
     QCOMPARE(readBook(path).at(0).text(TEnreg::Name), "new");
     QCOMPARE(filesIn(f.booksDir()), QStringList{"family.zdl"});
 }
@@ -200,20 +189,20 @@ void TestFileCommands::failedSaveKeepsEverything()
     const QByteArray oldBytes = fileBytes(path), bakBytes = fileBytes(bak);
     TFZandolin &w = f.start({path});
     const QString settingsBefore = QString::fromLatin1(fileBytes(f.settingsFile()));
-    w.book().Book = contacts(200, "new");
-    w.setModified(true);
+    w.document().replaceAll(contacts(200, "new"), 0);
+    w.document().setModified(true);
 
     bool saved = true;
     if (command == QLatin1String("saveas-notdir")) {
         Dialogs::Test::setNextFileName(f.book("family.zdl/inside.zdl"));
-        saved = w.TBSaveAsClick();
+        saved = saveBy(w, Cmd::SaveAs);
     } else {
         FileSizeLimit limit(16 * 1024);
         if (command == QLatin1String("save")) {
-            saved = w.TBSaveClick();
+            saved = saveBy(w, Cmd::Save);
         } else {
             Dialogs::Test::setNextFileName(path);
-            saved = w.TBSaveAsClick();
+            saved = saveBy(w, Cmd::SaveAs);
         }
     }
 
@@ -231,37 +220,23 @@ void TestFileCommands::failedSaveKeepsEverything()
 void TestFileCommands::saveOnAFullDiskKeepsEverything()
 {
     Fixture f;
-    if (::geteuid() != 0)
+    const QString dir = f.book(QStringLiteral("disk"));
+    QDir().mkpath(dir);
+    SmallDisk disk(dir, 64);
+    if (!disk.mounted())
         QSKIP("mounting a small tmpfs needs root; the window's save on a full disk was not tried");
-    const QString disk = f.book(QStringLiteral("disk"));
-    QDir().mkpath(disk);
-    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("this machine refuses to mount a tmpfs");
-    struct Unmount
-    {
-        QString dir;
-        ~Unmount() { ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH); }
-    } unmount{disk};
 
-    const QString path = disk + QStringLiteral("/family.zdl");
+    const QString path = dir + QStringLiteral("/family.zdl");
     QVERIFY(BookFile::save(path, contacts(3, "old"), 0));
     const QByteArray oldBytes = fileBytes(path);
-    {
-        QFile filler(disk + QStringLiteral("/filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray chunk(1024, 'f');
-        while (filler.write(chunk) == chunk.size()) {
-        }
-        while (filler.write("f", 1) == 1) {
-        }
-    }
+    disk.fill();
     TFZandolin &w = f.start({path});
     // Under the 16 KiB that a buffered writer keeps until it closes.
-    w.book().Book = contacts(20, "new");
+    w.document().replaceAll(contacts(20, "new"), 0);
     QVERIFY(BookFile::serialize(w.book().Book, 0).size() < 16 * 1024);
-    w.setModified(true);
+    w.document().setModified(true);
 
-    QVERIFY(!w.TBSaveClick());
+    QVERIFY(!saveBy(w, Cmd::Save));
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{QStringLiteral("Disk full")});
     QCOMPARE(fileBytes(path), oldBytes);
     QVERIFY(w.book().BookModified);
@@ -305,7 +280,7 @@ void TestFileCommands::bookNotReadWholeIsNotOverwrittenSilently()
     const QString other = f.book(QStringLiteral("recovered.zdl"));
     if (answer == QMessageBox::SaveAll)
         Dialogs::Test::setNextFileName(other);
-    const bool saved = w.TBSaveClick();
+    const bool saved = saveBy(w, Cmd::Save);
     QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
     QVERIFY(Dialogs::Test::shownMessages().constFirst().contains(QStringLiteral("was not read whole")));
     QCOMPARE(saved, answer != QMessageBox::Cancel);
@@ -317,7 +292,7 @@ void TestFileCommands::bookNotReadWholeIsNotOverwrittenSilently()
     if (saved) {
         // What was saved is a whole book: the next Save asks nothing.
         Dialogs::Test::clear();
-        QVERIFY(w.TBSaveClick());
+        QVERIFY(saveBy(w, Cmd::Save));
         QVERIFY(Dialogs::Test::shownMessages().isEmpty());
     }
 }
@@ -335,15 +310,15 @@ void TestFileCommands::saveAsksWhenAnotherProgramChangedTheFile()
     Fixture f;
     const QString path = f.writeBook(QStringLiteral("shared.zdl"), {contact("Ann", "Lee")});
     TFZandolin &w = f.start({path});
-    w.book().Book.push_back(contact("Bob", "Ray"));
-    w.setModified(true);
+    w.document().appendRecords({contact("Bob", "Ray")});
+    w.document().setModified(true);
 
     // Another program saves the same book in between.
     QVERIFY(BookFile::save(path, {contact("Ann", "Lee"), contact("Cy", "Other")}, 0));
     const QByteArray theirs = fileBytes(path);
 
     Dialogs::Test::setNextAnswer(QMessageBox::StandardButton(answer));
-    const bool saved = w.TBSaveClick();
+    const bool saved = saveBy(w, Cmd::Save);
     QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
     QVERIFY(Dialogs::Test::shownMessages().constFirst().contains(QStringLiteral("changed by another program")));
     QCOMPARE(saved, answer == QMessageBox::Save);
@@ -353,8 +328,8 @@ void TestFileCommands::saveAsksWhenAnotherProgramChangedTheFile()
     // A save of our own is no reason to ask again.
     if (saved) {
         Dialogs::Test::clear();
-        w.setModified(true);
-        QVERIFY(w.TBSaveClick());
+        w.document().setModified(true);
+        QVERIFY(saveBy(w, Cmd::Save));
         QVERIFY(Dialogs::Test::shownMessages().isEmpty());
     }
 }
@@ -376,12 +351,12 @@ void TestFileCommands::propertiesOfAForeignFileFitTheScreen()
     TFZandolin &w = f.start({path});
     QSize size;
     QString format;
-    onNextModal([&](QWidget *d) {
+    const ModalAnswer modal1([&](QWidget *d) {
         size = d->size();
         format = d->findChild<QLabel *>(QStringLiteral("FormatValue"))->text();
         click(d, "ButtonOk");
     });
-    w.action(Cmd::Properties)->trigger();
+    triggerAction(w.action(Cmd::Properties));
     QVERIFY2(size.width() <= 800 && size.height() <= 400, qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     QVERIFY(format.size() <= 60);
     QVERIFY(!format.contains(QLatin1Char('\n')));
@@ -396,11 +371,11 @@ void TestFileCommands::saveOfGoneFileAsksForName()
 
     // Cancelling the Save as that takes over writes nothing.
     Dialogs::Test::setNextFileName(QString());
-    QVERIFY(!w.TBSaveClick());
+    QVERIFY(!saveBy(w, Cmd::Save));
     QVERIFY(filesIn(f.booksDir()).isEmpty());
 
     Dialogs::Test::setNextFileName(f.book("elsewhere"));
-    QVERIFY(w.TBSaveClick());
+    QVERIFY(saveBy(w, Cmd::Save));
     QCOMPARE(w.book().BookFileName, f.book("elsewhere.zdl"));
     QCOMPARE(readBook(f.book("elsewhere.zdl")).size(), size_t(1));
 }
@@ -412,10 +387,10 @@ void TestFileCommands::newForgetsFileAndEncryption()
     const QByteArray before = fileBytes(path);
     TFZandolin &w = f.start({path});
     QCOMPARE(w.book().BookEncrypted, 1);
-    w.setModified(true);
+    w.document().setModified(true);
 
-    answerExitPrompt("ButtonNo"); // the modified book is given up on purpose
-    w.action(Cmd::New)->trigger();
+    const ModalAnswer modal5(pressing("ButtonNo")); // the modified book is given up on purpose
+    triggerAction(w.action(Cmd::New));
     QCOMPARE(w.book().BookCount(), 0);
     QCOMPARE(w.book().BookEncrypted, 0);
     QVERIFY(w.book().BookFileName.isEmpty());
@@ -426,7 +401,7 @@ void TestFileCommands::newForgetsFileAndEncryption()
 
     // The next Save asks for a name instead of emptying the old book.
     Dialogs::Test::setNextFileName(QString());
-    QVERIFY(!w.TBSaveClick());
+    QVERIFY(!saveBy(w, Cmd::Save));
     QCOMPARE(fileBytes(path), before);
 }
 
@@ -438,7 +413,7 @@ void TestFileCommands::openSetsFileSettingsAndFolder()
     TFZandolin &w = f.start();
     QCOMPARE(w.settings().loadDir, f.programDir());
     Dialogs::Test::setNextFileName(path);
-    w.action(Cmd::Open)->trigger();
+    triggerAction(w.action(Cmd::Open));
 
     QCOMPARE(w.book().BookCount(), 2);
     QCOMPARE(w.book().BookFileName, path);
@@ -454,7 +429,7 @@ void TestFileCommands::openSetsFileSettingsAndFolder()
     const QString other = g.writeBook("other.zdl", {});
     TFZandolin &v = g.start();
     Dialogs::Test::setNextFileName(other);
-    v.TBOpenClick();
+    triggerAction(v.action(Cmd::Open));
     QCOMPARE(v.book().BookFileName, other);
     QCOMPARE(v.settings().loadDir, g.programDir());
 }
@@ -464,15 +439,15 @@ void TestFileCommands::openCancelledOrFailingChangesNothing()
     Fixture f;
     const QString path = f.writeBook("family.zdl", {contact("Ann", "Lee")});
     TFZandolin &w = f.start({path});
-    w.setModified(true);
+    w.document().setModified(true);
     const QString settingsBefore = QString::fromLatin1(fileBytes(f.settingsFile()));
 
-    answerExitPrompt("ButtonNo");
+    const ModalAnswer modal6(pressing("ButtonNo"));
     Dialogs::Test::setNextFileName(QString());
-    w.TBOpenClick();
-    answerExitPrompt("ButtonNo");
+    triggerAction(w.action(Cmd::Open));
+    const ModalAnswer modal7(pressing("ButtonNo"));
     Dialogs::Test::setNextFileName(f.book("missing.zdl"));
-    w.TBOpenClick();
+    triggerAction(w.action(Cmd::Open));
 
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{"File not found"});
     QCOMPARE(w.book().BookCount(), 1);
@@ -491,12 +466,12 @@ void TestFileCommands::replacingModifiedBookAsksFirst()
     const QString other = f.writeBook("other.zdl", {contact("Bob", "Ray"), contact("Cy", "")});
     f.writeSettings(QStringLiteral("[MRUList]\nMRU1=%1\n").arg(other).toUtf8());
     TFZandolin &w = f.start({mine});
-    w.book().Book[0].setText(TEnreg::City, "Lyon");
-    w.setModified(true);
+    w.document().setText(0, TEnreg::City, "Lyon");
+    w.document().setModified(true);
 
     // Cancel: nothing happens, not even the file dialog.
     for (QAction *a : {w.action(Cmd::New), w.action(Cmd::Open), w.recentFileActions().at(0)}) {
-        answerExitPrompt("ButtonCancel");
+        const ModalAnswer modal8(pressing("ButtonCancel"));
         Dialogs::Test::setNextFileName(other);
         a->trigger();
         QCOMPARE(w.book().BookFileName, mine);
@@ -506,9 +481,9 @@ void TestFileCommands::replacingModifiedBookAsksFirst()
     }
 
     // Yes: the edits reach the old file, then the other book opens unmodified.
-    answerExitPrompt("ButtonYes");
+    const ModalAnswer modal9(pressing("ButtonYes"));
     Dialogs::Test::setNextFileName(other);
-    w.action(Cmd::Open)->trigger();
+    triggerAction(w.action(Cmd::Open));
     QCOMPARE(BookFile::read(mine).value.records.at(0).text(TEnreg::City), QByteArrayView("Lyon"));
     QCOMPARE(w.book().BookFileName, other);
     QCOMPARE(w.book().BookCount(), 2);
@@ -548,10 +523,10 @@ void TestFileCommands::recentListOrderAndKeys()
     // A fifth book pushes the oldest out; a name differing only in letter
     // case is the same entry and takes the new spelling.
     Dialogs::Test::setNextFileName(books[3]);
-    w.TBOpenClick();
+    triggerAction(w.action(Cmd::Open));
     const QString upper = f.writeBook("A.ZDL", {contact("upper", "")});
     Dialogs::Test::setNextFileName(upper);
-    w.TBOpenClick();
+    triggerAction(w.action(Cmd::Open));
     QCOMPARE(recentMenuTexts(w), (QStringList{upper, books[3], books[1], books[2]}));
     QCOMPARE(storedRecentFiles(f.ini()), recentMenuTexts(w));
 }
@@ -564,7 +539,7 @@ void TestFileCommands::recentEntryOfGoneFile()
     f.writeSettings(QStringLiteral("[MRUList]\nMRU1=%1\n").arg(gone).toUtf8());
     QFile::remove(gone);
     TFZandolin &w = f.start({open});
-    QVERIFY(!w.openRecentFile(gone));
+    QVERIFY(!openRecent(w, gone));
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{"File not found"});
     QCOMPARE(recentMenuTexts(w), QStringList{gone});
     QCOMPARE(w.book().BookFileName, open);
@@ -579,7 +554,7 @@ void TestFileCommands::recentListOfLengthZero()
     TFZandolin &w = f.start();
     QVERIFY(w.recentFileActions().isEmpty());
     Dialogs::Test::setNextFileName(path);
-    w.TBOpenClick();
+    triggerAction(w.action(Cmd::Open));
     QVERIFY(w.recentFileActions().isEmpty());
     QCOMPARE(f.ini().readString("MRUList", "MRU1"), QStringLiteral("/somewhere/kept.zdl"));
 }
@@ -604,19 +579,19 @@ void TestFileCommands::properties()
 
     auto shown = [&w] {
         QStringList values;
-        onNextModal([&values](QWidget *d) {
+        const ModalAnswer modal2([&values](QWidget *d) {
             for (const char *n : {"NameValue", "SizeValue", "FormatValue"})
                 values << d->findChild<QLabel *>(QLatin1String(n))->text();
             click(d, "ButtonOk");
         });
-        w.action(Cmd::Properties)->trigger();
+        triggerAction(w.action(Cmd::Properties));
         return values;
     };
 
     QCOMPARE(shown(), (QStringList{"NA", "NA", "NA"}));
 
     Dialogs::Test::setNextFileName(path);
-    w.TBOpenClick();
+    triggerAction(w.action(Cmd::Open));
     QCOMPARE(shown(), (QStringList{path, QString::number(foreign.size()) + " bytes",
                                    QString::fromUtf8("Other book 2.0 \u00e9t\u00e9")}));
 
@@ -630,13 +605,13 @@ void TestFileCommands::printerSetupUsesKeptPrinter()
     TFZandolin &w = f.start();
     QPrinter *seen = nullptr;
     for (int i = 0; i < 2; ++i) {
-        onNextModal([&seen](QWidget *d) {
+        const ModalAnswer modal3([&seen](QWidget *d) {
             auto *dialog = qobject_cast<QPrintDialog *>(d);
             QVERIFY(dialog);
             seen = dialog->printer();
             dialog->reject();
         });
-        w.action(Cmd::Setup)->trigger();
+        triggerAction(w.action(Cmd::Setup));
         QCOMPARE(seen, &w.printer());
     }
 }
@@ -676,7 +651,7 @@ void TestFileCommands::confirmationDialogs()
         dialog = std::make_unique<TFDeleteConfirmation>(ask, nullptr);
 
     bool askWhileOpen = true;
-    onNextModal([&](QWidget *d) {
+    const ModalAnswer modal4([&](QWidget *d) {
         QVERIFY(d->findChild<QLabel *>("Image1"));
         if (tick) {
             QTest::mouseClick(d->findChild<QCheckBox *>("CheckBox1"), Qt::LeftButton);

@@ -2,6 +2,8 @@
 // selection, popup menu, command states, status bar and list settings.
 #include "ListWindow.h"
 
+#include "app/RecordEditing.h"
+
 #include "book/CategoryImages.h"
 #include "book/CategoryTable.h"
 #include "platform/Dialogs.h"
@@ -70,7 +72,7 @@ void TestList::modelPassesTester()
     f.list()->expandAllGroups();
     f.clickRecord(0);
     // A rename that puts a contact out of order, then a sort on expand.
-    f.w->book().Book[9].setText(TEnreg::Name, "Bz");
+    f.w->document().setText(9, TEnreg::Name, "Bz");
     f.list()->recordChanged(9);
     f.list()->collapse(f.group("B"));
     f.list()->expand(f.group("B"));
@@ -79,12 +81,12 @@ void TestList::modelPassesTester()
     f.clickHeader(1);
     f.chooseFilter(2);
     f.list()->setGroupByLetter(false);
-    f.w->rebuildList();
+    f.w->editing().rebuildList();
     f.list()->contactModel()->sortChildren({});
     f.list()->setCheckBoxes(true);
     f.list()->setShowCategoryIcons(true);
     f.list()->clearRows();
-    f.w->rebuildList();
+    f.w->editing().rebuildList();
 }
 
 void TestList::groupsAndColumns()
@@ -202,7 +204,7 @@ void TestList::selectionOnlyFromTheUser()
 {
     ListWindow f;
     QVERIFY(f.open(sampleBook()));
-    BookState &b = f.w->book();
+    const BookState &b = f.w->book();
     // The mouse.
     f.clickRecord(4);
     QCOMPARE(f.edit(1)->text(), QStringLiteral("Ben"));
@@ -315,10 +317,10 @@ void TestList::popupMenuAndExpandedState()
     QCOMPARE(entries, (QStringList{"Add a contact", "Delete", "Duplicate contact", "-", "Refresh", "Lock", "Unlock",
                                    "-", "Expand all", "Collapse all"}));
 
-    f.w->action(Cmd::ExpandAll)->trigger();
+    triggerAction(f.w->action(Cmd::ExpandAll));
     for (int g = 0; g < 27; ++g)
         QVERIFY(f.list()->isExpanded(f.model()->groupIndex(g)));
-    f.w->action(Cmd::CollapseAll)->trigger();
+    triggerAction(f.w->action(Cmd::CollapseAll));
     for (int g = 0; g < 27; ++g)
         QVERIFY(!f.list()->isExpanded(f.model()->groupIndex(g)));
 
@@ -326,7 +328,7 @@ void TestList::popupMenuAndExpandedState()
     f.list()->expand(f.group("B"));
     f.list()->expand(f.group("Z"));
     f.clickRecord(1);
-    f.w->action(Cmd::Refresh)->trigger();
+    triggerAction(f.w->action(Cmd::Refresh));
     QVERIFY(f.list()->isExpanded(f.group("B")));
     QVERIFY(f.list()->isExpanded(f.group("Z")));
     QVERIFY(!f.list()->isExpanded(f.group("A")));
@@ -388,7 +390,7 @@ void TestList::listSettings()
     QCOMPARE(f.item(1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(f.model()->setData(f.item(1), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(f.model()->checkedRecords(), std::vector<int>{1});
-    f.w->rebuildList();
+    f.w->editing().rebuildList();
     QVERIFY(f.model()->checkedRecords().empty());
 }
 
@@ -425,7 +427,7 @@ void TestList::userCategoryFiles()
                            "[Category 3]\r\nName=Chess\r\nIconIndex=0\r\n";
     for (bool modified : {false, true}) {
         ListWindow f;
-        QVERIFY(f.dir.isValid());
+        QVERIFY(f.dir.exists());
         QDir(f.dir.path()).mkpath(QStringLiteral("Files"));
         QFile c(f.dir.filePath(QStringLiteral("Files/zandolin.cat")));
         QVERIFY(c.open(QIODevice::WriteOnly));

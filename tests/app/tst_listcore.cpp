@@ -6,16 +6,11 @@
 
 #include <random>
 
+#include "support/Contacts.h"
+
 namespace {
 
-TEnreg contact(const QByteArray &name, const QByteArray &surname = {}, int category = 0)
-{
-    TEnreg r;
-    r.setText(TEnreg::Name, name);
-    r.setText(TEnreg::Surname, surname);
-    r.Category = category;
-    return r;
-}
+using TestSupport::contact;
 
 QStringList namesOf(const std::vector<TEnreg> &book, const std::vector<int> &rows, int slot = TEnreg::Name)
 {

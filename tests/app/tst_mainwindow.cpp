@@ -1,4 +1,4 @@
-#include "../ProgramData.h"
+#include "support/Window.h"
 #include "app/TFExit.h"
 #include "app/TFZandolin.h"
 #include "book/BookFile.h"
@@ -17,19 +17,10 @@
 
 #include <memory>
 
+using namespace TestSupport;
+
 namespace {
 
-// Clicks a button of the modal dialog that is about to open.
-void answerModal(const QString &button)
-{
-    QTimer::singleShot(0, [button] {
-        QWidget *w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        auto *b = w->findChild<QPushButton *>(button);
-        QVERIFY(b);
-        b->click();
-    });
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -151,8 +142,8 @@ void TestMainWindow::failedLoadKeepsCurrentBook()
     const QString book = m_dir->filePath(QStringLiteral("a.zdl"));
     QVERIFY(BookFile::save(book, sampleRecords(), 0));
     auto w = makeWindow({book});
-    w->setModified(true);
-    QVERIFY(!w->loadBook(m_dir->filePath(QStringLiteral("nothing/here.zdl"))));
+    w->document().setModified(true);
+    QVERIFY(!w->fileCommands().loadBook(m_dir->filePath(QStringLiteral("nothing/here.zdl"))));
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{QStringLiteral("File not found")});
     QCOMPARE(w->book().BookCount(), 2);
     QCOMPARE(w->book().BookFileName, QFileInfo(book).absoluteFilePath());
@@ -174,7 +165,7 @@ void TestMainWindow::closeBoxWritesGeometryExitDoesNot()
     {
         auto w = makeWindow();
         w->resize(900, 700);
-        w->action(Cmd::Exit)->trigger();
+        triggerAction(w->action(Cmd::Exit));
         QVERIFY(!w->isVisible());
         const IniFile ini(m_paths.settingsFile());
         QCOMPARE(ini.readInteger(QStringLiteral("Size"), QStringLiteral("FormX"), 0), 820);
@@ -199,9 +190,9 @@ void TestMainWindow::exitPromptAnswers()
     auto w = makeWindow({book});
 
     // Cancel: stays open, the toolbar layout is already written, geometry is not.
-    w->book().Book[0].setText(TEnreg::City, "Lyon");
-    w->setModified(true);
-    answerModal(QStringLiteral("ButtonCancel"));
+    w->document().setText(0, TEnreg::City, "Lyon");
+    w->document().setModified(true);
+    const ModalAnswer modal14(pressing("ButtonCancel"));
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
     IniFile ini(m_paths.settingsFile());
@@ -209,21 +200,21 @@ void TestMainWindow::exitPromptAnswers()
     QVERIFY(!ini.hasKey(QStringLiteral("Size"), QStringLiteral("FormX")));
 
     // Cancel through Exit does nothing either.
-    answerModal(QStringLiteral("ButtonCancel"));
-    w->action(Cmd::Exit)->trigger();
+    const ModalAnswer modal15(pressing("ButtonCancel"));
+    triggerAction(w->action(Cmd::Exit));
     QVERIFY(w->isVisible());
 
     // No: closes without saving.
-    answerModal(QStringLiteral("ButtonNo"));
-    w->action(Cmd::Exit)->trigger();
+    const ModalAnswer modal16(pressing("ButtonNo"));
+    triggerAction(w->action(Cmd::Exit));
     QVERIFY(!w->isVisible());
     QCOMPARE(readFile(book), original);
 
     // Yes: saves, then closes.
     auto w2 = makeWindow({book});
-    w2->book().Book[0].setText(TEnreg::City, "Lyon");
-    w2->setModified(true);
-    answerModal(QStringLiteral("ButtonYes"));
+    w2->document().setText(0, TEnreg::City, "Lyon");
+    w2->document().setModified(true);
+    const ModalAnswer modal17(pressing("ButtonYes"));
     QVERIFY(w2->close());
     QCOMPARE(BookFile::read(book).value.records[0].text(TEnreg::City), QByteArrayView("Lyon"));
 }
@@ -231,17 +222,17 @@ void TestMainWindow::exitPromptAnswers()
 void TestMainWindow::neverSavedBookAndCancelledSaveAs()
 {
     auto w = makeWindow();
-    w->book().appendRecord();
-    w->setModified(true);
+    w->document().appendRecord();
+    w->document().setModified(true);
     Dialogs::Test::setNextFileName(QString()); // the Save as dialog is cancelled
-    answerModal(QStringLiteral("ButtonYes"));
+    const ModalAnswer modal18(pressing("ButtonYes"));
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
 
     // Named this time: ".zdl" is added and the program closes.
     Dialogs::Test::setNextFileName(m_dir->filePath(QStringLiteral("new")));
-    answerModal(QStringLiteral("ButtonYes"));
-    w->action(Cmd::Exit)->trigger();
+    const ModalAnswer modal19(pressing("ButtonYes"));
+    triggerAction(w->action(Cmd::Exit));
     QVERIFY(!w->isVisible());
     QCOMPARE(BookFile::read(m_dir->filePath(QStringLiteral("new.zdl"))).value.records.size(), size_t(1));
 }
@@ -254,14 +245,14 @@ void TestMainWindow::failedSaveKeepsProgramOpen()
     const QString book = folder + QStringLiteral("/a.zdl");
     QVERIFY(BookFile::save(book, sampleRecords(), 0));
     auto w = makeWindow({book});
-    w->setModified(true);
+    w->document().setModified(true);
     QVERIFY(QDir(folder).removeRecursively());
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     // Save falls back to Save as for a vanished file; give it the same name.
     Dialogs::Test::setNextFileName(book);
-    answerModal(QStringLiteral("ButtonYes"));
+    const ModalAnswer modal20(pressing("ButtonYes"));
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
     QVERIFY(w->book().BookModified);

@@ -22,50 +22,11 @@
 
 #include <functional>
 
+using namespace TestSupport;
+
 namespace {
 
 const QByteArray kNoQuestions = "[Preferences]\nConfirmDelete=0\nConfirmUndo=0\n";
-
-// Answers the modal dialog the next command opens. The timer belongs to the
-// caller's scope: when no dialog comes, it dies unused instead of answering
-// a dialog of a later test.
-class ModalAnswer
-{
-public:
-    explicit ModalAnswer(std::function<void(QDialog *)> answer)
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!d)
-                return; // not on screen yet
-            m_timer.stop();
-            m_asked = true;
-            m_question = d->findChild<QLabel *>(QStringLiteral("Label1"))->text();
-            answer(d);
-            if (d->isVisible())
-                d->reject(); // a failed check must not leave the test waiting
-        });
-        m_timer.start();
-    }
-    bool asked() const { return m_asked; }
-    QString question() const { return m_question; }
-
-private:
-    QTimer m_timer;
-    bool m_asked = false;
-    QString m_question;
-};
-
-void press(QDialog *d, const char *button)
-{
-    QTest::mouseClick(d->findChild<QAbstractButton *>(QLatin1String(button)), Qt::LeftButton);
-}
-
-std::function<void(QDialog *)> pressing(const char *button)
-{
-    return [button](QDialog *d) { press(d, button); };
-}
 
 QPlainTextEdit *commentMemo(ListWindow &f)
 {
@@ -117,7 +78,7 @@ void TestRecords::deleteTheOnlyRecord()
     QVERIFY(f.open({contact("Anna", "Martin")}));
     f.clickRecord(0);
     ModalAnswer answer(pressing("ButtonYes"));
-    f.w->action(Cmd::Delete)->trigger();
+    triggerAction(f.w->action(Cmd::Delete));
     QVERIFY(answer.asked());
     QCOMPARE(answer.question(), QStringLiteral("Are you sure you want to delete Anna Martin?"));
     const BookState &b = f.w->book();
@@ -151,8 +112,8 @@ void TestRecords::deleteFirstOfThreeRenumbers()
     QCOMPARE(f.list()->selectedRecord(), 0);
     f.list()->expand(f.group("W"));
     // Closing the dialog through its title bar counts as "Yes".
-    ModalAnswer answer([](QDialog *d) { d->close(); });
-    f.w->action(Cmd::Delete)->trigger();
+    ModalAnswer answer([](QWidget *d) { d->close(); });
+    triggerAction(f.w->action(Cmd::Delete));
     QCOMPARE(answer.question(), QStringLiteral("Are you sure you want to delete Martin Anna?"));
     const BookState &b = f.w->book();
     QCOMPARE(b.BookCount(), 2);
@@ -179,11 +140,11 @@ void TestRecords::doNotAskAgainWithNo()
     const bool iniBefore = QFile::exists(iniPath);
     f.clickRecord(1);
     {
-        ModalAnswer answer([](QDialog *d) {
+        ModalAnswer answer([](QWidget *d) {
             d->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
-            press(d, "ButtonNo");
+            click(d, "ButtonNo");
         });
-        f.w->action(Cmd::Delete)->trigger();
+        triggerAction(f.w->action(Cmd::Delete));
         QVERIFY(answer.asked());
     }
     // "No" keeps the contact; the tick already switched the question off,
@@ -196,7 +157,7 @@ void TestRecords::doNotAskAgainWithNo()
     QCOMPARE(QFile::exists(iniPath), iniBefore);
     // The next Delete does not ask.
     ModalAnswer unexpected(pressing("ButtonNo"));
-    f.w->action(Cmd::Delete)->trigger();
+    triggerAction(f.w->action(Cmd::Delete));
     QVERIFY(!unexpected.asked());
     QCOMPARE(f.w->book().BookCount(), 1);
     QCOMPARE(f.w->book().Book[0].text(TEnreg::Name), QByteArrayView("Anna"));
@@ -209,8 +170,8 @@ void TestRecords::addTakesTheFilterCategory()
     QVERIFY(f.activate());
     f.clickRecord(0);
     f.chooseFilter(3);
-    f.w->action(Cmd::Add)->trigger();
-    BookState &b = f.w->book();
+    triggerAction(f.w->action(Cmd::Add));
+    const BookState &b = f.w->book();
     QCOMPARE(b.BookCount(), 4);
     QCOMPARE(b.Book[3].Category, 3);
     QCOMPARE(b.Book[3].text(TEnreg::Name), QByteArrayView(""));
@@ -239,7 +200,7 @@ void TestRecords::addTakesTheFilterCategory()
     QCOMPARE(QApplication::focusWidget(), f.edit(1));
     // Undo empties the new contact again; it stays in the book.
     ModalAnswer answer(pressing("ButtonYes"));
-    f.w->action(Cmd::Undo)->trigger();
+    triggerAction(f.w->action(Cmd::Undo));
     QVERIFY(answer.asked());
     QCOMPARE(b.BookCount(), 4);
     QCOMPARE(b.Book[3].text(TEnreg::Name), QByteArrayView(""));
@@ -252,7 +213,7 @@ void TestRecords::addWithoutGrouping()
 {
     ListWindow f;
     QVERIFY(f.open({contact("Anna", "Martin")}, "[Preferences]\nGroup=0\n"));
-    f.w->action(Cmd::Add)->trigger();
+    triggerAction(f.w->action(Cmd::Add));
     const QModelIndex item = f.item(1);
     QVERIFY(item.isValid());
     QVERIFY(!item.parent().isValid());
@@ -267,11 +228,11 @@ void TestRecords::addAgainAfterDeletingTheNewContact()
     // be listed and selected, and typing must reach it.
     ListWindow f;
     QVERIFY(f.open({contact("Anna", "Martin")}, kNoQuestions));
-    f.w->action(Cmd::Add)->trigger();
+    triggerAction(f.w->action(Cmd::Add));
     QCOMPARE(f.list()->selectedRecord(), 1);
-    f.w->action(Cmd::Delete)->trigger();
+    triggerAction(f.w->action(Cmd::Delete));
     QCOMPARE(f.w->book().BookCount(), 1);
-    f.w->action(Cmd::Add)->trigger();
+    triggerAction(f.w->action(Cmd::Add));
     const BookState &b = f.w->book();
     QCOMPARE(b.BookCount(), 2);
     QVERIFY(f.item(1).isValid());
@@ -290,7 +251,7 @@ void TestRecords::typingGoesOnAfterTheCategoryLeftTheFilter()
     QVERIFY(f.open({contact("Anna", "Martin", 3)}, kNoQuestions));
     QVERIFY(f.activate());
     f.chooseFilter(3);
-    f.w->action(Cmd::Add)->trigger();
+    triggerAction(f.w->action(Cmd::Add));
     f.form()->categoryPicker()->setCurrentIndex(2);
     const BookState &b = f.w->book();
     QCOMPARE(b.Book[1].Category, 2);
@@ -312,7 +273,7 @@ void TestRecords::duplicateLockedRecord()
     QVERIFY(f.open({contact("Ben", "Wolf"), source}));
     f.clickRecord(1);
     QVERIFY(f.edit(4)->isReadOnly());
-    f.w->action(Cmd::Duplicate)->trigger();
+    triggerAction(f.w->action(Cmd::Duplicate));
     const BookState &b = f.w->book();
     QCOMPARE(b.BookCount(), 3);
     TEnreg expected = b.Book[1];
@@ -341,7 +302,7 @@ void TestRecords::duplicateLockedRecord()
     QCOMPARE(b.Book[2].text(TEnreg::City), QByteArrayView("Lyon \xE9t\xE9!"));
     QCOMPARE(b.Book[1].text(TEnreg::City), QByteArrayView("Lyon \xE9t\xE9"));
     // The next rebuild puts the copy in its group.
-    f.w->action(Cmd::Refresh)->trigger();
+    triggerAction(f.w->action(Cmd::Refresh));
     QCOMPARE(f.item(2).parent(), f.group("A"));
 }
 
@@ -350,7 +311,7 @@ void TestRecords::duplicateWithoutFirstName()
     ListWindow f;
     QVERIFY(f.open({contact("", "Solo", 1)}));
     f.clickRecord(0);
-    f.w->action(Cmd::Duplicate)->trigger();
+    triggerAction(f.w->action(Cmd::Duplicate));
     // An empty first name rebuilds at once: the copy sits in "@", selected.
     QCOMPARE(f.item(1).parent(), f.group("@"));
     QCOMPARE(f.list()->selectedRecord(), 1);
@@ -363,14 +324,14 @@ void TestRecords::lockAndUnlock()
     ListWindow f;
     QVERIFY(f.open({contact("Anna", "Martin")}));
     f.clickRecord(0);
-    f.w->action(Cmd::Lock)->trigger();
+    triggerAction(f.w->action(Cmd::Lock));
     const BookState &b = f.w->book();
     QCOMPARE(b.Book[0].Locked, 1);
     QVERIFY(b.BookModified);
     QVERIFY(f.edit(1)->isReadOnly());
     QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral("Lock"));
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral("Modified"));
-    f.w->action(Cmd::Unlock)->trigger();
+    triggerAction(f.w->action(Cmd::Unlock));
     QCOMPARE(b.Book[0].Locked, 0);
     QVERIFY(!f.edit(1)->isReadOnly());
     QCOMPARE(f.w->statusPanel(0)->text(), QStringLiteral("Unlock"));
@@ -397,11 +358,11 @@ void TestRecords::undoCityAndComment()
     QCOMPARE(f.w->book().Book[1].text(TEnreg::Comment), QByteArrayView("old\r\nnotemore"));
     QTest::keyClick(f.edit(1), Qt::Key_End);
     QTest::keyClicks(f.edit(1), "bel"); // same initial: renamed in place
-    BookState &b = f.w->book();
+    const BookState &b = f.w->book();
     QCOMPARE(b.Book[1].text(TEnreg::City), QByteArrayView("Lyon-Nord"));
     QCOMPARE(f.text(f.item(1)), QStringLiteral("Annabel"));
 
-    f.w->action(Cmd::Undo)->trigger();
+    triggerAction(f.w->action(Cmd::Undo));
     QVERIFY(b.Book[1] == original);
     QVERIFY(b.BookModified);
     QCOMPARE(f.w->statusPanel(1)->text(), QStringLiteral("Modified"));
@@ -415,7 +376,7 @@ void TestRecords::undoCityAndComment()
     QTest::keyClick(f.edit(4), Qt::Key_End);
     QTest::keyClicks(f.edit(4), "!");
     QCOMPARE(b.Book[1].text(TEnreg::City), QByteArrayView("Lyon!"));
-    f.w->action(Cmd::Undo)->trigger();
+    triggerAction(f.w->action(Cmd::Undo));
     QVERIFY(b.Book[1] == original);
     // Another record is untouched.
     QCOMPARE(b.Book[0].text(TEnreg::Name), QByteArrayView("Ben"));
@@ -424,7 +385,7 @@ void TestRecords::undoCityAndComment()
     QTest::keyClicks(f.edit(4), "Bonn");
     f.clickRecord(1);
     f.clickRecord(0);
-    f.w->action(Cmd::Undo)->trigger();
+    triggerAction(f.w->action(Cmd::Undo));
     QCOMPARE(b.Book[0].text(TEnreg::City), QByteArrayView("Bonn"));
 }
 
@@ -433,9 +394,9 @@ void TestRecords::undoAfterLock()
     ListWindow f;
     QVERIFY(f.open({contact("Anna", "Martin")}, "[Preferences]\nConfirmUndo=0\n"));
     f.clickRecord(0);
-    f.w->action(Cmd::Lock)->trigger();
+    triggerAction(f.w->action(Cmd::Lock));
     QVERIFY(f.edit(1)->isReadOnly());
-    f.w->action(Cmd::Undo)->trigger();
+    triggerAction(f.w->action(Cmd::Undo));
     // The lock byte is part of the copy.
     QCOMPARE(f.w->book().Book[0].Locked, 0);
     QVERIFY(!f.edit(1)->isReadOnly());
@@ -451,7 +412,7 @@ void TestRecords::undoAnsweredNo()
     f.clickRecord(0);
     QTest::keyClicks(f.edit(4), "Lyon");
     ModalAnswer answer(pressing("ButtonNo"));
-    f.w->action(Cmd::Undo)->trigger();
+    triggerAction(f.w->action(Cmd::Undo));
     QVERIFY(answer.asked());
     QCOMPARE(answer.question(), QStringLiteral("Are you sure you want to revert previous information ?"));
     QCOMPARE(f.w->book().Book[0].text(TEnreg::City), QByteArrayView("Lyon"));
@@ -467,7 +428,7 @@ void TestRecords::undoWithoutContact()
     {
         // Right after the load nothing is selected: no question, no change.
         ModalAnswer answer(pressing("ButtonYes"));
-        f.w->action(Cmd::Undo)->trigger();
+        triggerAction(f.w->action(Cmd::Undo));
         QVERIFY(!answer.asked());
         QVERIFY(b.Book == before);
         QVERIFY(!b.BookModified);
@@ -478,7 +439,7 @@ void TestRecords::undoWithoutContact()
     QTest::keyClicks(f.edit(4), "Bonn");
     f.click(f.group("A"));
     ModalAnswer answer(pressing("ButtonYes"));
-    f.w->action(Cmd::Undo)->trigger();
+    triggerAction(f.w->action(Cmd::Undo));
     QVERIFY(!answer.asked());
     QCOMPARE(b.Book[1].text(TEnreg::City), QByteArrayView("Bonn"));
     QCOMPARE(b.Book[0].text(TEnreg::City), QByteArrayView(""));

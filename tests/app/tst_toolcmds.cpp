@@ -1,4 +1,5 @@
-#include "AppFixture.h"
+#include "support/Window.h"
+#include "tools/BirthdayList.h"
 
 #include "core/ShortDate.h"
 #include "crypt/TFCrypt.h"
@@ -13,7 +14,7 @@
 #include <QSignalSpy>
 #include <QTreeWidget>
 
-using namespace AppTest;
+using namespace TestSupport;
 
 namespace {
 
@@ -70,12 +71,12 @@ void TestToolCommands::encryptSaveReopenDecrypt()
     QVERIFY(w.action(Cmd::Encrypt)->isEnabled());
     QVERIFY(!w.action(Cmd::Decrypt)->isEnabled());
 
-    onNextModal([](QWidget *d) {
-        QCOMPARE(d->windowTitle(), QStringLiteral("Crypt"));
+    const ModalAnswer modal10([](QWidget *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Encrypt"));
         typePassphrase(d, "open sesame");
         click(d, "BCrypt");
     });
-    w.action(Cmd::Encrypt)->trigger();
+    triggerAction(w.action(Cmd::Encrypt));
     QCOMPARE(w.book().BookEncrypted, 1);
     QVERIFY(w.book().BookModified);
     QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("Crypted"));
@@ -83,19 +84,19 @@ void TestToolCommands::encryptSaveReopenDecrypt()
     QVERIFY(!w.action(Cmd::Encrypt)->isEnabled());
     QVERIFY(w.action(Cmd::Decrypt)->isEnabled());
     QVERIFY(!w.action(Cmd::Add)->isEnabled());
-    QVERIFY(w.TBSaveClick());
+    QVERIFY(saveBy(w, Cmd::Save));
     QCOMPARE(fileBytes(path).at(0), '\x01');
 
     Fixture g;
     TFZandolin &v = g.start({path});
     QCOMPARE(v.book().BookEncrypted, 1);
     QVERIFY(v.birthdays().isEmpty()); // an encrypted book has no reminders
-    onNextModal([](QWidget *d) {
+    const ModalAnswer modal11([](QWidget *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Decrypt"));
         typePassphrase(d, "open sesame");
         click(d, "BCrypt");
     });
-    v.action(Cmd::Decrypt)->trigger();
+    triggerAction(v.action(Cmd::Decrypt));
     QCOMPARE(v.book().BookEncrypted, 0);
     QVERIFY(!v.book().BookModified);
     QVERIFY(v.book().Book == original);
@@ -108,24 +109,24 @@ void TestToolCommands::wrongPassphraseKeepsBookEncrypted()
     Fixture f;
     std::vector<TEnreg> stored = bookWithBirthdays();
     TFZandolin &w0 = f.start({f.writeBook(QStringLiteral("p.zdl"), stored)});
-    onNextModal([](QWidget *d) {
+    const ModalAnswer modal12([](QWidget *d) {
         typePassphrase(d, "right");
         click(d, "BCrypt");
     });
-    w0.action(Cmd::Encrypt)->trigger();
-    QVERIFY(w0.TBSaveClick());
+    triggerAction(w0.action(Cmd::Encrypt));
+    QVERIFY(saveBy(w0, Cmd::Save));
     stored = w0.book().Book;
 
     Fixture g;
     TFZandolin &w = g.start({f.book(QStringLiteral("p.zdl"))});
-    onNextModal([](QWidget *d) {
+    const ModalAnswer modal13([](QWidget *d) {
         typePassphrase(d, "wrong");
         click(d, "BCrypt");
         // Told so, and the dialog waits for another try.
         QVERIFY(d->isVisible());
         click(d, "BCancel");
     });
-    w.action(Cmd::Decrypt)->trigger();
+    triggerAction(w.action(Cmd::Decrypt));
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{w.cryptDialog()->captions().WrongPassword});
     QCOMPARE(w.book().BookEncrypted, 1);
     QVERIFY(!w.book().BookModified);
@@ -146,7 +147,7 @@ void TestToolCommands::birthdayWindowAtStartUp()
         QCOMPARE(row->text(0), QStringLiteral("Bob Stone"));
         QCOMPARE(row->text(3), QStringLiteral("1"));
         // New starts a book without reminders.
-        w.action(Cmd::New)->trigger();
+        triggerAction(w.action(Cmd::New));
         QVERIFY(w.birthdays().isEmpty());
         QCOMPARE(birthdayRows(w), 0);
     }
@@ -155,7 +156,7 @@ void TestToolCommands::birthdayWindowAtStartUp()
     TFZandolin &w = f.start({path});
     QCOMPARE(birthdayRows(w), 2);
     QVERIFY(!w.birthdayWindow()->isVisible());
-    w.action(Cmd::Birthdays)->trigger();
+    triggerAction(w.action(Cmd::Birthdays));
     QVERIFY(w.birthdayWindow()->isVisible());
 }
 
@@ -164,21 +165,22 @@ void TestToolCommands::birthdayWindowAfterOpenNotAfterRecent()
     Fixture f;
     const QString withBirthdays = f.writeBook(QStringLiteral("b.zdl"), bookWithBirthdays());
     const QString without = f.writeBook(QStringLiteral("n.zdl"), {contact("Ann", "Smith")});
+    f.writeSettings("[MRUList]\r\nMRU1=" + QFile::encodeName(withBirthdays) + "\r\n");
     TFZandolin &w = f.start();
     QVERIFY(!w.birthdayWindow()->isVisible());
 
     // From the recent books: the list is built, the window not shown.
-    QVERIFY(w.openRecentFile(withBirthdays));
+    QVERIFY(openRecent(w, withBirthdays));
     QCOMPARE(birthdayRows(w), 2);
     QVERIFY(!w.birthdayWindow()->isVisible());
 
     Dialogs::Test::setNextFileName(without);
-    w.action(Cmd::Open)->trigger();
+    triggerAction(w.action(Cmd::Open));
     QCOMPARE(birthdayRows(w), 0);
     QVERIFY(!w.birthdayWindow()->isVisible());
 
     Dialogs::Test::setNextFileName(withBirthdays);
-    w.action(Cmd::Open)->trigger();
+    triggerAction(w.action(Cmd::Open));
     QCOMPARE(birthdayRows(w), 2);
     QVERIFY(w.birthdayWindow()->isVisible());
 }
@@ -199,7 +201,7 @@ void TestToolCommands::findWindowAndHotKey()
     TFZandolin &w = f.start();
     QVERIFY(w.actions().contains(w.findWindow()->findAgainAction()));
     QCOMPARE(w.findWindow()->findAgainAction()->shortcut(), QKeySequence(Qt::Key_F3));
-    w.action(Cmd::Find)->trigger();
+    triggerAction(w.action(Cmd::Find));
     QVERIFY(w.findWindow()->isVisible());
     QVERIFY(!w.findWindow()->isModal());
     QCOMPARE(w.findWindow()->windowTitle(), QStringLiteral("Find"));

@@ -6,15 +6,18 @@
 #include "core/WholeFile.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
+#include "support/Contacts.h"
+#include "support/SmallDisk.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using TestSupport::SmallDisk;
 
 namespace {
 
@@ -30,53 +33,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
 }
-
-std::vector<TEnreg> contacts(int count, char tag)
-{
-    std::vector<TEnreg> book;
-    book.resize(size_t(count));
-    for (int i = 0; i < count; ++i)
-        for (int s = 0; s < TEnreg::TextCount; ++s)
-            book[size_t(i)].setText(s, QByteArray(1, tag) + QByteArray::number(i * 100 + s));
-    return book;
-}
-
-// A small tmpfs of our own, as root; the tests that need it are skipped
-// with a message elsewhere.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString &dir, int kib) : m_dir(dir)
-    {
-        if (::geteuid() != 0)
-            return;
-        const QByteArray opts = "size=" + QByteArray::number(kib) + "k";
-        m_mounted = ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, opts.constData()) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_dir).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    // Takes every free byte left.
-    void fill() const
-    {
-        QFile f(m_dir + QStringLiteral("/filler"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return;
-        const QByteArray chunk(4096, 'f');
-        while (f.write(chunk) == chunk.size()) {
-        }
-        const QByteArray one(1, 'f');
-        while (f.write(one) == 1) {
-        }
-    }
-
-private:
-    QString m_dir;
-    bool m_mounted = false;
-};
 
 } // namespace
 
@@ -122,19 +78,19 @@ void TestFileSafety::writersOnAFullDisk()
     if (writer == QLatin1String("settings")) {
         old = "[Preferences]\r\nLanguage=English\r\n";
     } else if (writer == QLatin1String("large book")) {
-        old = BookFile::serialize(contacts(60, 'o'), 0);
+        old = BookFile::serialize(TestSupport::contacts(60, "o"), 0);
     } else {
-        old = BookFile::serialize(contacts(2, 'o'), 0);
+        old = BookFile::serialize(TestSupport::contacts(2, "o"), 0);
     }
     writeBytes(path, old);
     disk.fill();
 
     Status s;
     if (writer == QLatin1String("small book")) {
-        s = BookFile::save(path, contacts(20, 'n'), 0);
-        QVERIFY(BookFile::serialize(contacts(20, 'n'), 0).size() < 16 * 1024);
+        s = BookFile::save(path, TestSupport::contacts(20, "n"), 0);
+        QVERIFY(BookFile::serialize(TestSupport::contacts(20, "n"), 0).size() < 16 * 1024);
     } else if (writer == QLatin1String("large book")) {
-        s = BookFile::save(path, contacts(200, 'n'), 0);
+        s = BookFile::save(path, TestSupport::contacts(200, "n"), 0);
     } else if (writer == QLatin1String("settings")) {
         IniFile ini(path);
         s = ini.writeString(QStringLiteral("Preferences"), QStringLiteral("LoadFile"), QString(3000, QLatin1Char('x')));

@@ -1,7 +1,9 @@
 #include "book/BookState.h"
 #include "crypt/BookCrypt.h"
+#include "book/BookDocument.h"
 #include "crypt/TFCrypt.h"
 #include "platform/Dialogs.h"
+#include "support/Modal.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +14,8 @@
 #include <QtTest>
 
 #include <functional>
+
+using namespace TestSupport;
 
 namespace {
 
@@ -25,19 +29,6 @@ std::vector<TEnreg> sample()
     return b;
 }
 
-// Runs `steps` on the modal dialog as soon as it is up; a failed check in
-// them still closes the dialog, so the test fails instead of hanging.
-void onModal(std::function<void(QWidget *)> steps)
-{
-    QTimer::singleShot(0, [steps] {
-        QWidget *w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        steps(w);
-        if (QApplication::activeModalWidget() == w)
-            static_cast<QDialog *>(w)->reject();
-    });
-}
-
 // Types into the passphrase field, key by key, accents included.
 void type(QWidget *dialog, const QString &text)
 {
@@ -48,11 +39,6 @@ void type(QWidget *dialog, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-}
-
-void click(QWidget *dialog, const char *button)
-{
-    dialog->findChild<QPushButton *>(QLatin1String(button))->click();
 }
 
 } // namespace
@@ -70,14 +56,15 @@ private slots:
 
 void TestCryptWindow::encryptThenDecrypt()
 {
-    BookState book;
-    book.Book = sample();
-    TFCrypt dialog(book);
-    QSignalSpy before(&dialog, &TFCrypt::bookAboutToChange);
-    QSignalSpy after(&dialog, &TFCrypt::bookChanged);
+    BookDocument doc;
+    doc.replaceAll(sample(), 0);
+    const BookState &book = doc.state();
+    TFCrypt dialog(doc);
+    QSignalSpy before(&doc, &BookDocument::aboutToReset);
+    QSignalSpy after(&doc, &BookDocument::reset);
 
     QString title, label, button;
-    onModal([&](QWidget *w) {
+    const ModalAnswer modal21([&](QWidget *w) {
         title = w->windowTitle();
         label = w->findChild<QLabel *>(QStringLiteral("LbCrypt"))->text();
         button = w->findChild<QPushButton *>(QStringLiteral("BCrypt"))->text();
@@ -99,8 +86,8 @@ void TestCryptWindow::encryptThenDecrypt()
     BookCrypt::encryptRecords(expected, "p\xe2te");
     QVERIFY(book.Book == expected);
 
-    book.BookModified = false;
-    onModal([&](QWidget *w) {
+    doc.setModified(false);
+    const ModalAnswer modal22([&](QWidget *w) {
         title = w->windowTitle();
         label = w->findChild<QLabel *>(QStringLiteral("LbCrypt"))->text();
         button = w->findChild<QPushButton *>(QStringLiteral("BCrypt"))->text();
@@ -119,12 +106,13 @@ void TestCryptWindow::encryptThenDecrypt()
 
 void TestCryptWindow::emptyPassphraseOnlyBeeps()
 {
-    BookState book;
-    book.Book = sample();
-    TFCrypt dialog(book);
-    QSignalSpy before(&dialog, &TFCrypt::bookAboutToChange);
+    BookDocument doc;
+    doc.replaceAll(sample(), 0);
+    const BookState &book = doc.state();
+    TFCrypt dialog(doc);
+    QSignalSpy before(&doc, &BookDocument::aboutToReset);
     bool stayedOpen = false;
-    onModal([&](QWidget *w) {
+    const ModalAnswer modal23([&](QWidget *w) {
         click(w, "BCrypt");
         stayedOpen = w->isVisible();
         // A character the book's code page cannot hold is refused the same way.
@@ -143,17 +131,18 @@ void TestCryptWindow::emptyPassphraseOnlyBeeps()
 
 void TestCryptWindow::wrongPassphraseKeepsBookAndDialog()
 {
-    BookState book;
-    book.Book = sample();
-    QCOMPARE(BookCrypt::encryptBook(book, "right"), BookCrypt::Outcome::Done);
-    book.BookModified = false;
+    BookDocument doc;
+    doc.replaceAll(sample(), 0);
+    const BookState &book = doc.state();
+    QCOMPARE(doc.encrypt("right"), BookCrypt::Outcome::Done);
+    doc.setModified(false);
     const std::vector<TEnreg> stored = book.Book;
-    TFCrypt dialog(book);
-    QSignalSpy before(&dialog, &TFCrypt::bookAboutToChange);
+    TFCrypt dialog(doc);
+    QSignalSpy before(&doc, &BookDocument::aboutToReset);
 
     bool stayedOpen = false;
     QString leftInEdit = QStringLiteral("?");
-    onModal([&](QWidget *w) {
+    const ModalAnswer modal24([&](QWidget *w) {
         type(w, QStringLiteral("wrong"));
         click(w, "BCrypt");
         stayedOpen = w->isVisible();
@@ -174,11 +163,12 @@ void TestCryptWindow::wrongPassphraseKeepsBookAndDialog()
 
 void TestCryptWindow::passphraseEmptiedAtEveryOpening()
 {
-    BookState book;
-    TFCrypt dialog(book);
+    BookDocument doc;
+    const BookState &book = doc.state();
+    TFCrypt dialog(doc);
     QStringList seen;
     for (int k = 0; k < 2; ++k) {
-        onModal([&](QWidget *w) {
+        const ModalAnswer modal25([&](QWidget *w) {
             seen << w->findChild<QLineEdit *>(QStringLiteral("ECrypt"))->text();
             type(w, QStringLiteral("typed then cancelled"));
             click(w, "BCancel");

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -31,6 +33,43 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// Where a line of `bytes` does not end in CR LF, as text; empty when all do.
+QString bareLineEnd(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return QStringLiteral("bare LF at %1").arg(i);
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))
+            return QStringLiteral("bare CR at %1").arg(i);
+    }
+    return {};
+}
+
+// The access key of a caption: the character after its "&", lower case;
+// null when it has none. "&&" stands for the character itself.
+QChar accessKey(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// The template markers ("$$ITEM_BEGIN") a text names, in any order.
+QStringList markers(const QString &text)
+{
+    static const QRegularExpression marker(QStringLiteral("\\$\\$\\w+"));
+    QStringList out;
+    for (auto it = marker.globalMatch(text); it.hasNext();)
+        out << it.next().captured();
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 class TestLanguage : public QObject
@@ -40,7 +79,11 @@ private slots:
     void keyTableHasNoDuplicates();
     void shippedFilesHoldExactlyTheProgramsKeys_data();
     void shippedFilesHoldExactlyTheProgramsKeys();
-    void englishFileHoldsTheBuiltInTexts();
+    void shippedTextsKeepWhatTheProgramReliesOn_data();
+    void shippedTextsKeepWhatTheProgramReliesOn();
+    void accessKeysAreUniqueWithinEachMenu_data();
+    void accessKeysAreUniqueWithinEachMenu();
+    void shippedFilesNameTheSameTemplateMarkers();
     void frenchFileIsCodePageTextWithCrLf();
     void textsAreEmptyUntilAFileIsRead();
     void fileWithOneKeyGivesDefaultsForTheRest();
@@ -96,12 +139,106 @@ void TestLanguage::shippedFilesHoldExactlyTheProgramsKeys()
     QVERIFY2(unknown.isEmpty(), qPrintable("not read by the program: " + QStringList(unknown.values()).join(", ")));
 }
 
-void TestLanguage::englishFileHoldsTheBuiltInTexts()
+void TestLanguage::shippedTextsKeepWhatTheProgramReliesOn_data()
 {
-    const IniFile ini(shipped(QStringLiteral("English.lang")));
-    for (const LanguageKey &k : LanguageKeys::all())
-        QCOMPARE(ini.readString(QLatin1String(k.section), QLatin1String(k.key), QStringLiteral("<missing>")),
-                 QString::fromLatin1(k.def));
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("contactText");
+    QTest::newRow("English") << shipped(QStringLiteral("English.lang")) << QStringLiteral("Contacts: ");
+    QTest::newRow("French") << shipped(QStringLiteral("French.lang")) << QStringLiteral("Contacts : ");
+}
+
+// The shipped texts are proofread translations, not copies of the built-in
+// defaults; what the program builds on must survive the proofreading.
+void TestLanguage::shippedTextsKeepWhatTheProgramReliesOn()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, contactText);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    const QString lineEnd = bareLineEnd(bytes);
+    QVERIFY2(lineEnd.isEmpty(), qPrintable(lineEnd));
+
+    const IniFile ini(file);
+    for (const LanguageKey &k : LanguageKeys::all()) {
+        const QString name = id(QLatin1String(k.section), QLatin1String(k.key));
+        const QString def = QString::fromLatin1(k.def);
+        const QString value = ini.readString(QLatin1String(k.section), QLatin1String(k.key));
+        // An empty value would show as a blank caption, not as the default.
+        QVERIFY2(!value.trimmed().isEmpty(), qPrintable(name));
+        // A caption with an access key keeps it; no other text gains one.
+        QVERIFY2(value.count(u'&') == def.count(u'&'), qPrintable(name + ": " + value));
+        QVERIFY2(!value.contains(QLatin1String("::")) && !value.contains(QLatin1String("  ")),
+                 qPrintable(name + ": " + value));
+    }
+
+    Texts t;
+    t.read(ini);
+    // The count follows the count text directly, and the contact's name the
+    // delete question: both need their closing blank.
+    QCOMPARE(t.ContactText, contactText);
+    QVERIFY(t.DeleteString.endsWith(u' '));
+    // Field captions identify fields in exports, so they must differ.
+    QSet<QString> captions(t.Fields.begin(), t.Fields.end());
+    QCOMPARE(captions.size(), int(t.Fields.size()));
+}
+
+void TestLanguage::accessKeysAreUniqueWithinEachMenu_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QStringList>("keys");
+    const QString mw = QStringLiteral("Main Window");
+    const QStringList menuBar = {"FZandolin.ActionFile", "FZandolin.ActionEdit", "FZandolin.ActionTools",
+                                 "FZandolin.ActionHelp"};
+    const QStringList tools = {"FZandolin.ActionTools.Dial",    "FZandolin.ActionTools.Mail",
+                               "FZandolin.ActionTools.Web",     "FZandolin.ActionTools.Copy",
+                               "FZandolin.ActionTools.Write",   "FZandolin.Birthday",
+                               "FZandolin.ActionTools.History", "FZandolin.ActionTools.Preferences",
+                               "FZandolin.ActionTools.Category"};
+    const QStringList help = {"FZandolin.ActionHelp.Index", "FZandolin.ActionHelp.About", "FZandolin.ActionHelp.Web"};
+    const QStringList editorPopUp = {"Export.PopUp1", "Export.PopUp2", "Export.PopUp3",
+                                     "Export.PopUp4", "Export.PopUp5", "Export.PopUp6"};
+    for (const char *language : {"English", "French"}) {
+        const QString file = shipped(QString::fromLatin1(language) + QStringLiteral(".lang"));
+        QTest::addRow("%s menu bar", language) << file << mw << menuBar;
+        QTest::addRow("%s Tools", language) << file << mw << tools;
+        QTest::addRow("%s Help", language) << file << mw << help;
+        QTest::addRow("%s template editor pop-up", language) << file << QStringLiteral("Export") << editorPopUp;
+    }
+}
+
+void TestLanguage::accessKeysAreUniqueWithinEachMenu()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, section);
+    QFETCH(QStringList, keys);
+    const IniFile ini(file);
+    QHash<QChar, QString> taken;
+    for (const QString &key : keys) {
+        QVERIFY2(LanguageKeys::find(section, key), qPrintable(key));
+        const QString caption = ini.readString(section, key);
+        const QChar k = accessKey(caption);
+        if (k.isNull())
+            continue;
+        QVERIFY2(!taken.contains(k), qPrintable(caption + " and " + taken.value(k)));
+        taken.insert(k, caption);
+    }
+}
+
+void TestLanguage::shippedFilesNameTheSameTemplateMarkers()
+{
+    const IniFile english(shipped(QStringLiteral("English.lang")));
+    const IniFile french(shipped(QStringLiteral("French.lang")));
+    int named = 0;
+    for (const LanguageKey &k : LanguageKeys::all()) {
+        const QString section = QLatin1String(k.section), key = QLatin1String(k.key);
+        const QStringList inEnglish = markers(english.readString(section, key));
+        QCOMPARE(markers(french.readString(section, key)), inEnglish);
+        named += int(!inEnglish.isEmpty());
+    }
+    QCOMPARE(named, 3); // the template messages
 }
 
 void TestLanguage::frenchFileIsCodePageTextWithCrLf()
@@ -116,12 +253,8 @@ void TestLanguage::frenchFileIsCodePageTextWithCrLf()
     Q_UNUSED(decoded);
     QVERIFY(utf8.hasError());
     QVERIFY(bytes.contains("Pr\xE9nom"));
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n')
-            QVERIFY2(i > 0 && bytes[i - 1] == '\r', qPrintable(QStringLiteral("bare LF at %1").arg(i)));
-        if (bytes[i] == '\r')
-            QVERIFY2(i + 1 < bytes.size() && bytes[i + 1] == '\n', qPrintable(QStringLiteral("bare CR at %1").arg(i)));
-    }
+    const QString lineEnd = bareLineEnd(bytes);
+    QVERIFY2(lineEnd.isEmpty(), qPrintable(lineEnd));
 
     Texts t;
     t.read(IniFile(f.fileName()));

@@ -1,9 +1,10 @@
-#include "../ProgramData.h"
+#include "support/Window.h"
 #include "app/ContactList.h"
 #include "app/FormTexts.h"
 #include "app/RecordForm.h"
 #include "app/TFAbout.h"
 #include "app/TFZandolin.h"
+#include "app/HelpCommands.h"
 #include "tools/TFFind.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
@@ -36,6 +37,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace TestSupport;
 
 namespace {
 
@@ -206,7 +209,7 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     auto w = makeWindow();
     QVERIFY(Dialogs::Test::shownMessages().isEmpty());
     QCOMPARE(menuTitle(*w, "ActionFile"), QStringLiteral("&File"));
-    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contact0"));
+    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contacts: 0"));
 
     // Every caption of the menus and every toolbar hint, in English.
     QHash<Cmd, QString> english, englishHints;
@@ -244,17 +247,15 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     }
 
     // The exit prompt is built from the text variables when it opens.
-    w->setModified(true);
+    w->document().setModified(true);
     QCOMPARE(w->statusPanel(1)->text(), QStringLiteral("Modifi\u00e9"));
     QString title, yes;
-    QTimer::singleShot(0, [&] {
-        QWidget *prompt = QApplication::activeModalWidget();
-        QVERIFY(prompt);
+    const ModalAnswer exitPrompt([&](QWidget *prompt) {
         title = prompt->windowTitle();
         yes = prompt->findChild<QPushButton *>(QStringLiteral("ButtonYes"))->text();
         prompt->findChild<QPushButton *>(QStringLiteral("ButtonCancel"))->click();
     });
-    w->TBExitClick();
+    triggerAction(w->action(Cmd::Exit));
     QCOMPARE(title, QStringLiteral("Quitter"));
     QCOMPARE(yes, QStringLiteral("Oui"));
     QVERIFY(w->isVisible());
@@ -268,10 +269,10 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     }
     QCOMPARE(w->pages()->tabText(0), QStringLiteral("General"));
     QCOMPARE(w->statusPanel(1)->text(), QStringLiteral("Modified"));
-    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contact0"));
+    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contacts: 0"));
     QCOMPARE(w->aboutBox()->windowTitle(), QStringLiteral("About"));
     QCOMPARE(w->texts().ButtonYes, QStringLiteral("Yes"));
-    w->setModified(false);
+    w->document().setModified(false);
 }
 
 void TestLanguageGui::realFormAndListTakeTheTexts()
@@ -312,16 +313,16 @@ void TestLanguageGui::realFormAndListTakeTheTexts()
     QCOMPARE(list->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nom"));
     // Listed surname first, the captions stay over their own names when the
     // language changes.
-    w->ListHeaderColumnClick(1);
+    clickHeader(*w, 1);
     QVERIFY(w->contactList()->surnameFirst());
     w->LoadLanguage(QStringLiteral("English"));
     QCOMPARE(list->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Surname"));
-    QCOMPARE(list->headerData(1, Qt::Horizontal).toString(), QStringLiteral("First Name"));
-    w->ListHeaderColumnClick(1);
+    QCOMPARE(list->headerData(1, Qt::Horizontal).toString(), QStringLiteral("First name"));
+    clickHeader(*w, 1);
     QVERIFY(!w->contactList()->surnameFirst());
-    QCOMPARE(list->headerData(0, Qt::Horizontal).toString(), QStringLiteral("First Name"));
-    QCOMPARE(label("FlatEdit1"), QStringLiteral("First Name:"));
-    QCOMPARE(group("FlatEdit27"), QStringLiteral("Company adress"));
+    QCOMPARE(list->headerData(0, Qt::Horizontal).toString(), QStringLiteral("First name"));
+    QCOMPARE(label("FlatEdit1"), QStringLiteral("First name:"));
+    QCOMPARE(group("FlatEdit27"), QStringLiteral("Company address"));
 }
 
 void TestLanguageGui::missingLanguageAtStartUpKeepsBuiltInCaptions()
@@ -340,7 +341,7 @@ void TestLanguageGui::missingLanguageAtStartUpKeepsBuiltInCaptions()
     QCOMPARE(w->categoryFilter()->itemText(0), QStringLiteral("All"));
     QCOMPARE(w->recordForm()->categoryPicker()->itemText(0), QStringLiteral("None"));
     // Any other language still has English help.
-    QCOMPARE(w->helpLanguage(), QStringLiteral("English"));
+    QCOMPARE(w->help().helpLanguage(), QStringLiteral("English"));
 }
 
 void TestLanguageGui::missingLanguageLaterChangesNothing()
@@ -363,8 +364,7 @@ void TestLanguageGui::fileWithOnlyTheEncryptedStateText()
     QCOMPARE(menuTitle(*w, "ActionFile"), QStringLiteral("&File"));
     QCOMPARE(w->action(Cmd::HelpIndex)->toolTip(), QStringLiteral("Help Index"));
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contact0"));
-    w->book().BookEncrypted = 1;
-    w->refreshStatusBar();
+    w->document().replaceAll(std::vector<TEnreg>(w->book().Book), 1);
     QCOMPARE(w->statusPanel(0)->text(), QStringLiteral("Sous cl\u00e9"));
 }
 
@@ -373,23 +373,21 @@ void TestLanguageGui::toolWindowsTakeTheTexts()
     auto w = makeWindow("French");
     // The passphrase dialog, as Encrypt opens it.
     QString title, prompt, run, cancel;
-    QTimer::singleShot(0, [&] {
-        QWidget *d = QApplication::activeModalWidget();
-        QVERIFY(d);
+    const ModalAnswer passphrase([&](QWidget *d) {
         title = d->windowTitle();
         prompt = d->findChild<QLabel *>(QStringLiteral("LbCrypt"))->text();
         run = d->findChild<QPushButton *>(QStringLiteral("BCrypt"))->text();
         cancel = d->findChild<QPushButton *>(QStringLiteral("BCancel"))->text();
         d->findChild<QPushButton *>(QStringLiteral("BCancel"))->click();
     });
-    w->action(Cmd::Encrypt)->trigger();
+    triggerAction(w->action(Cmd::Encrypt));
     QCOMPARE(title, QStringLiteral("Chiffrer"));
     QCOMPARE(prompt, QStringLiteral("Choisissez un mot de passe"));
     QCOMPARE(run, QStringLiteral("Chiffrer"));
     QCOMPARE(cancel, QStringLiteral("Annuler"));
 
     // The find window and its field picker.
-    w->action(Cmd::Find)->trigger();
+    triggerAction(w->action(Cmd::Find));
     auto *find = w->findChild<TFFind *>(QStringLiteral("FFind"));
     QVERIFY(find && find->isVisible());
     QCOMPARE(find->windowTitle(), QStringLiteral("Rechercher"));
@@ -408,11 +406,11 @@ void TestLanguageGui::toolWindowsTakeTheTexts()
 
     // Back to English: every one of them follows.
     w->LoadLanguage(QStringLiteral("English"));
-    w->action(Cmd::Find)->trigger();
+    triggerAction(w->action(Cmd::Find));
     QCOMPARE(find->windowTitle(), QStringLiteral("Find"));
     QCOMPARE(find->fieldPicker()->itemText(0), QStringLiteral("First name"));
     find->hide();
-    QCOMPARE(birthday->windowTitle(), QStringLiteral("Birthday"));
+    QCOMPARE(birthday->windowTitle(), QStringLiteral("Birthdays"));
     // The longer column titles fit: none is cut, no scroll bar is needed.
     auto *rows = birthday->findChild<QTreeWidget *>();
     birthday->show();
@@ -431,22 +429,22 @@ void TestLanguageGui::otherLanguageUsesEnglishHelp()
     QCOMPARE(menuTitle(*w, "ActionFile"), QStringLiteral("&Datei"));
     QCOMPARE(menuTitle(*w, "ActionEdit"), QStringLiteral("&Edit"));
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Kontakte: 0"));
-    QCOMPARE(w->helpLanguage(), QStringLiteral("English"));
-    QCOMPARE(w->helpFile(), QFileInfo(m_dir->filePath(QStringLiteral("help/zandolinEnglish.chm"))).absoluteFilePath());
+    QCOMPARE(w->help().helpLanguage(), QStringLiteral("English"));
+    QCOMPARE(w->help().helpFile(), QFileInfo(m_dir->filePath(QStringLiteral("help/zandolinEnglish.chm"))).absoluteFilePath());
 
-    w->action(Cmd::HelpIndex)->trigger();
-    HelpViewer *help = w->helpViewer();
+    triggerAction(w->action(Cmd::HelpIndex));
+    HelpViewer *help = w->help().helpViewer();
     QVERIFY(help->isVisible());
     QVERIFY(!help->parentWidget()); // no owner window
     QCOMPARE(help->currentPage(), QStringLiteral("index.html"));
     QCOMPARE(help->windowTitle(), QStringLiteral("Zandolin Help"));
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("address book")));
-    w->showHelpContext(1009);
+    w->help().showHelpContext(1009);
     QCOMPARE(help->currentPage(), QStringLiteral("preferences.html"));
     // A link inside the help leads to its page.
     help->browser()->setSource(QUrl(QStringLiteral("zhelp:/list.html")));
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Category filter")));
-    w->showHelpContext(4242); // no page for it: the index
+    w->help().showHelpContext(4242); // no page for it: the index
     QCOMPARE(help->currentPage(), QStringLiteral("index.html"));
 }
 
@@ -454,15 +452,15 @@ void TestLanguageGui::frenchHelpAndSupportPage()
 {
     {
         auto w = makeWindow("French");
-        QCOMPARE(w->helpLanguage(), QStringLiteral("French"));
-        w->TBHelpClick();
-        QCOMPARE(w->helpViewer()->windowTitle(), QStringLiteral("Aide de Zandolin"));
-        QVERIFY(w->helpViewer()->browser()->toPlainText().contains(QStringLiteral("carnet d'adresses")));
-        w->action(Cmd::Support)->trigger();
+        QCOMPARE(w->help().helpLanguage(), QStringLiteral("French"));
+        triggerAction(w->action(Cmd::HelpIndex));
+        QCOMPARE(w->help().helpViewer()->windowTitle(), QStringLiteral("Aide de Zandolin"));
+        QVERIFY(w->help().helpViewer()->browser()->toPlainText().contains(QStringLiteral("carnet d'adresses")));
+        triggerAction(w->action(Cmd::Support));
     }
     {
         auto w = makeWindow("English");
-        w->action(Cmd::Support)->trigger();
+        triggerAction(w->action(Cmd::Support));
     }
     const QStringList opened = Shell::Test::opened();
     QCOMPARE(opened.size(), 2);
@@ -478,8 +476,8 @@ void TestLanguageGui::missingHelpFile()
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{kNoHelp});
     QCOMPARE(menuTitle(*w, "ActionFile"), QStringLiteral("&Fichier"));
     // The help command then shows nothing, and says nothing more.
-    w->TBHelpClick();
-    QVERIFY(!w->helpViewer()->isVisible());
+    triggerAction(w->action(Cmd::HelpIndex));
+    QVERIFY(!w->help().helpViewer()->isVisible());
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{kNoHelp});
 }
 

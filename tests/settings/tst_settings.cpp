@@ -1,6 +1,7 @@
 #include "core/AppPaths.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
+#include "settings/SettingsKeys.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,6 +36,7 @@ private slots:
     void codePageAndUtf8();
     void defaultsWithoutFile();
     void settingsFromFile();
+    void everyKeyWrittenIsReadBack();
     void recentList();
     void shortcutCodes();
 };
@@ -206,6 +208,45 @@ void TestSettings::settingsFromFile()
     QCOMPARE(s.Col3, 60); // not read while the third column is hidden
     QCOMPARE(s.FormX, 5000); // the window clamps it to the screen
     QVERIFY(s.Icones[4] && !s.Icones[0]);
+}
+
+void TestSettings::everyKeyWrittenIsReadBack()
+{
+    // Each key of the table, written with a value other than its default,
+    // comes back under the same section, key and type.
+    QTemporaryDir dir;
+    const AppPaths paths(dir.path(), QStringLiteral("zandolin"));
+    Settings written;
+    written.Index = true; // Col3 is only read while its column shows
+    int n = 0;
+    for (const SettingKey &k : SettingsKeys::all()) {
+        ++n;
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_cv_t<std::remove_reference_t<decltype(written.*member)>>;
+                if constexpr (std::is_same_v<T, bool>)
+                    written.*member = !(Settings().*member) || member == &Settings::Index;
+                else if constexpr (std::is_same_v<T, int>)
+                    written.*member = member == &Settings::MRUNumber ? 2 : 1000 + n;
+                else if constexpr (std::is_same_v<T, double>)
+                    written.*member = 7.5;
+                else
+                    written.*member = QStringLiteral("/value %1 \u00e9").arg(n);
+            },
+            k.member);
+    }
+    written.SameFolder = false;
+    IniFile ini(paths.settingsFile());
+    for (const SettingKey &k : SettingsKeys::all())
+        std::visit([&](auto member) { QVERIFY(written.write(ini, member)); }, k.member);
+    QVERIFY(SettingsKeys::find("preferences", "loadfile"));
+    QCOMPARE(IniFile(paths.settingsFile()).readString(QStringLiteral("MRUList"), QStringLiteral("Number")),
+             QStringLiteral("2"));
+
+    Settings read;
+    read.read(IniFile(paths.settingsFile()), paths);
+    for (const SettingKey &k : SettingsKeys::all())
+        std::visit([&](auto member) { QVERIFY2(read.*member == written.*member, k.key); }, k.member);
 }
 
 void TestSettings::recentList()

@@ -7,23 +7,15 @@
 
 #include <set>
 
+#include "support/Contacts.h"
+
 namespace {
 
-TEnreg person(const char *name, const char *surname = "", int category = 0)
-{
-    TEnreg r;
-    r.setText(TEnreg::Name, name);
-    r.setText(TEnreg::Surname, surname);
-    r.Category = category;
-    return r;
-}
-
-TEnreg born(const char *name, const char *surname, const char *birthday)
-{
-    TEnreg r = person(name, surname);
-    r.setText(TEnreg::Birthday, birthday);
-    return r;
-}
+// Every contact here is a person with a name, perhaps a birthday.
+const auto person = [](const char *name, const char *surname = "", int category = 0) {
+    return TestSupport::contact(name, surname, category);
+};
+using TestSupport::born;
 
 } // namespace
 

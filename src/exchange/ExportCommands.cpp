@@ -1,0 +1,226 @@
+#include "exchange/ExportCommands.h"
+
+#include "book/BookDocument.h"
+#include "book/FieldTable.h"
+#include "core/AppPaths.h"
+#include "core/Codec.h"
+#include "core/WholeFile.h"
+#include "exchange/CsvExport.h"
+#include "exchange/SqlExport.h"
+#include "exchange/TemplateEditor.h"
+#include "exchange/TemplateEngine.h"
+#include "platform/Dialogs.h"
+#include "settings/LanguageKeys.h"
+#include "settings/Settings.h"
+#include "settings/Texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo x(a), y(b);
+    return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
+}
+
+// The characters of `text` that the book's code page has no place for,
+// each once, in order of appearance.
+QString strangers(const QString &text)
+{
+    QString found;
+    for (qsizetype i = 0; i < text.size();) {
+        // A character beyond the first plane comes in two halves.
+        const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView c = QStringView(text).mid(i, len);
+        if (!Codec::canEncode(c) && !found.contains(c))
+            found += c;
+        i += len;
+    }
+    return found;
+}
+
+} // namespace
+
+ExportCommands::ExportCommands(Context context, QObject *parent) : QObject(parent), m(std::move(context)) {}
+
+TFExport *ExportCommands::dialog()
+{
+    if (!m_dialog) {
+        m_dialog = new TFExport(m.paths, m.window);
+        if (m.texts.loaded)
+            m_dialog->applyLanguage(m.texts);
+        connect(m_dialog, &TFExport::exportRequested, this, &ExportCommands::exportPage);
+    }
+    return m_dialog;
+}
+
+void ExportCommands::buildOutputList()
+{
+    if (m.putListInOrder)
+        m.putListInOrder();
+    m.output.build(m.listedRows ? m.listedRows() : std::vector<ListedRow>(), m.settings.CheckBoxes);
+}
+
+void ExportCommands::TBExportClick()
+{
+    buildOutputList();
+    dialog()->run();
+}
+
+QString ExportCommands::text(const char *key) const
+{
+    const QString t = m.texts.text("Export", key);
+    return t.isEmpty() ? LanguageKeys::defaultText("Export", key) : t;
+}
+
+void ExportCommands::exportPage(TFExport::Page page)
+{
+    switch (page) {
+    case TFExport::HtmlPage: exportHtml(); break;
+    case TFExport::CsvPage: exportCsv(); break;
+    case TFExport::SqlPage: exportSql(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- the three formats
+
+void ExportCommands::exportHtml()
+{
+    const QString name = askOutputFile(text("Export.HtmlFilter") + QStringLiteral(" (*.html *.htm)"),
+                                       QStringLiteral("html"));
+    if (name.isEmpty())
+        return;
+    const QString source = dialog()->editor()->templateText();
+    QByteArray unused;
+    if (!encodeOrRefuse(source, unused))
+        return;
+    TemplateEngine::Context context;
+    context.BookCount = m.doc.count();
+    context.BookFileName = m.doc.fileName();
+    const QList<QByteArray> lines = TemplateEngine::linesOf(source);
+    const TemplateEngine::Outcome outcome = TemplateEngine::render(lines, m.doc.records(), m.output.records(), context);
+    if (!outcome.ok()) {
+        // A template without its block writes nothing at all: a file of
+        // that name stays as it was.
+        for (const int problem : outcome.problems) {
+            const QString t = m.texts.message(problem);
+            Dialogs::error(m_dialog, t.isEmpty() ? LanguageKeys::defaultText("Message", QString::number(problem)) : t);
+        }
+        return;
+    }
+    write(name, outcome.bytes);
+}
+
+void ExportCommands::exportCsv()
+{
+    const TFExport::CsvChoice choice = dialog()->csvChoice();
+    CsvExport::Options o;
+    o.fields = choice.fields;
+    o.header = choice.header;
+    if (!encodeOrRefuse(choice.delimiter, o.delimiter) || !encodeOrRefuse(choice.replacement, o.replacement))
+        return;
+    // Every delimiter inside a value becomes the replacement; one that
+    // brought the delimiter back would break the lines.
+    if (!o.delimiter.isEmpty() && o.replacement.contains(o.delimiter[0])) {
+        Dialogs::error(m_dialog, text("Export.ReplaceDelimiter"));
+        return;
+    }
+    if (o.header) {
+        QString captions;
+        for (int n = 1; n <= FieldTable::ContactFieldCount; ++n)
+            captions += m_dialog->fieldCaption(n);
+        QByteArray unused;
+        if (!encodeOrRefuse(captions, unused))
+            return;
+        for (int n = 1; n <= FieldTable::ContactFieldCount; ++n)
+            o.captions << Codec::encode(m_dialog->fieldCaption(n));
+    }
+    const QString name = askOutputFile(text("Export.CsvFilter") + QStringLiteral(" (*.csv *.txt)"),
+                                       QStringLiteral("csv"));
+    if (name.isEmpty())
+        return;
+    const Result<QByteArray> bytes = CsvExport::build(m.doc.records(), m.output.records(), o);
+    if (!bytes) {
+        Dialogs::error(m_dialog, bytes.message);
+        return;
+    }
+    write(name, bytes.value);
+}
+
+void ExportCommands::exportSql()
+{
+    const TFExport::SqlChoice choice = dialog()->sqlChoice();
+    // Without a field there is no statement to write: the button does nothing.
+    if (choice.fields.empty())
+        return;
+    SqlExport::Options o;
+    o.fields = choice.fields;
+    o.update = choice.update;
+    o.drop = choice.drop;
+    o.create = choice.create;
+    if (choice.table.isEmpty()) {
+        Dialogs::error(m_dialog, text("Export.NoTable"));
+        return;
+    }
+    if (!encodeOrRefuse(choice.table, o.table))
+        return;
+    // The table's name is offered as the file's; a slash in it is no folder.
+    QString preset = choice.table;
+    preset.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString name = askOutputFile(text("Export.SqlFilter") + QStringLiteral(" (*.sql)"), QStringLiteral("sql"),
+                                       preset);
+    if (name.isEmpty())
+        return;
+    const Result<QByteArray> bytes = SqlExport::build(m.doc.records(), m.output.records(), o);
+    if (!bytes) {
+        Dialogs::error(m_dialog, bytes.message);
+        return;
+    }
+    write(name, bytes.value);
+}
+
+// ---------------------------------------------------------------- files
+
+QString ExportCommands::askOutputFile(const QString &filter, const QString &extension, const QString &preset)
+{
+    const QString dir = m.settings.exportDir.isEmpty() ? m.paths.programDir() : m.settings.exportDir;
+    const QString start = preset.isEmpty() ? dir : QDir(dir).filePath(preset);
+    QString name = Dialogs::getSaveFileName(m_dialog, m_dialog->windowTitle(), start, filter);
+    if (name.isEmpty())
+        return {};
+    // A name typed without an extension gets the format's.
+    if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
+        name += QLatin1Char('.') + extension;
+    name = QFileInfo(name).absoluteFilePath();
+    if (!m.doc.fileName().isEmpty() && sameFile(name, m.doc.fileName())) {
+        Dialogs::error(m_dialog, text("Export.OwnBook"));
+        return {};
+    }
+    return name;
+}
+
+bool ExportCommands::encodeOrRefuse(const QString &source, QByteArray &out)
+{
+    bool lossless = true;
+    out = Codec::encode(source, &lossless);
+    if (lossless)
+        return true;
+    Dialogs::error(m_dialog, text("Export.CodePage").arg(strangers(source)));
+    return false;
+}
+
+void ExportCommands::write(const QString &fileName, const QByteArray &bytes)
+{
+    if (const Status s = WholeFile::save(fileName, bytes); !s) {
+        Dialogs::error(m_dialog, s.message);
+        return;
+    }
+    // "Last used folder": the next export starts where this one went.
+    const int option = m.settings.SameFolder ? m.settings.FolderOptionLoad : m.settings.FolderOptionExport;
+    if (option == 1)
+        m.settings.exportDir = QFileInfo(fileName).absolutePath();
+}

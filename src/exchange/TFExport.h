@@ -1,0 +1,105 @@
+#pragma once
+
+#include "settings/LanguageTarget.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class AppPaths;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class TemplateEditor;
+class TemplatePage;
+class TFExchangeListBox;
+
+// The export dialog: three format buttons on the left (HTML, CSV, MYSQL),
+// the page of the format chosen, and Export and Close at the bottom. It
+// opens on a page that asks for a format. The HTML page edits the template
+// (its text stays between openings); the CSV and SQL pages each choose
+// fields afresh every time they are shown.
+//
+// The dialog shows and gathers; the export itself is its owner's: the
+// Export button reports the page on view through exportRequested().
+class TFExport : public QDialog, public LanguageTarget
+{
+    Q_OBJECT
+public:
+    enum Page { MainPage, HtmlPage, CsvPage, SqlPage, PageCount };
+
+    explicit TFExport(const AppPaths &paths, QWidget *parent = nullptr);
+
+    void applyLanguage(const Texts &texts) override;
+
+    // Opens the dialog modally on the first page.
+    void run();
+    // What opening does: the first page.
+    void FormShow();
+
+    // Shows a page as its format button does: the HTML page reads the
+    // recent templates again, the CSV and SQL pages empty their choice.
+    void showPage(Page page);
+    Page currentPage() const;
+
+    QToolButton *formatButton(Page page) const { return m_formats[size_t(page)]; }
+    QPushButton *exportButton() const { return m_export; }
+    QPushButton *closeButton() const { return m_close; }
+    TemplatePage *templatePage() const { return m_html; }
+    TemplateEditor *editor() const;
+    TFExchangeListBox *csvChooser() const { return m_csvFields; }
+    TFExchangeListBox *sqlChooser() const { return m_sqlFields; }
+
+    // The options as the user left them.
+    struct CsvChoice
+    {
+        std::vector<int> fields;
+        QString delimiter, replacement;
+        bool header = false;
+    };
+    struct SqlChoice
+    {
+        std::vector<int> fields;
+        QString table;
+        bool update = false, drop = false, create = false;
+    };
+    CsvChoice csvChoice() const;
+    SqlChoice sqlChoice() const;
+    QLineEdit *delimiterEdit() const { return m_delimiter; }
+    QLineEdit *replacementEdit() const { return m_replacement; }
+    QCheckBox *columnTitleBox() const { return m_columnTitle; }
+    QLineEdit *tableEdit() const { return m_table; }
+    QCheckBox *updateBox() const { return m_update; }
+    QCheckBox *dropBox() const { return m_drop; }
+    QCheckBox *createBox() const { return m_create; }
+
+    // Field caption n (1 to 48) of the language applied.
+    QString fieldCaption(int n) const;
+
+signals:
+    // Export was pressed on `page` (never the first page).
+    void exportRequested(TFExport::Page page);
+
+private:
+    QWidget *makeMainPage();
+    QWidget *makeCsvPage();
+    QWidget *makeSqlPage();
+    void fillChooser(TFExchangeListBox *chooser);
+    void ButtonExportClick();
+
+    std::array<QToolButton *, PageCount> m_formats{};
+    QStackedWidget *m_pages;
+    QLabel *m_mainText;
+    TemplatePage *m_html;
+    TFExchangeListBox *m_csvFields, *m_sqlFields;
+    QLabel *m_delimiterLabel, *m_replaceLabel, *m_tableLabel, *m_includeLabel;
+    QLineEdit *m_delimiter, *m_replacement, *m_table;
+    QCheckBox *m_columnTitle, *m_update, *m_drop, *m_create;
+    QPushButton *m_export, *m_close;
+    std::array<QString, 48> m_fieldCaptions;
+};

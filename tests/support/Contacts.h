@@ -1,0 +1,58 @@
+#pragma once
+
+// Contacts and book files for tests: one contact builder for every test.
+
+#include "book/BookFile.h"
+#include "book/TEnreg.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <vector>
+
+namespace TestSupport {
+
+inline TEnreg contact(QByteArrayView first, QByteArrayView surname = {}, int category = 0, bool locked = false)
+{
+    TEnreg r;
+    r.setText(TEnreg::Name, first);
+    r.setText(TEnreg::Surname, surname);
+    r.Category = category;
+    r.Locked = locked ? 1 : 0;
+    return r;
+}
+
+inline TEnreg born(QByteArrayView first, QByteArrayView surname, QByteArrayView birthday)
+{
+    TEnreg r = contact(first, surname);
+    r.setText(TEnreg::Birthday, birthday);
+    return r;
+}
+
+// `count` contacts with some text in every field, to make books of a useful size.
+inline std::vector<TEnreg> contacts(int count, QByteArrayView tag = "c")
+{
+    std::vector<TEnreg> book;
+    for (int i = 0; i < count; ++i) {
+        TEnreg r;
+        for (int s = 0; s < TEnreg::TextCount; ++s)
+            r.setText(s, tag.toByteArray() + QByteArray::number(i) + "-" + QByteArray::number(s));
+        book.push_back(std::move(r));
+    }
+    return book;
+}
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+inline std::vector<TEnreg> readBook(const QString &path)
+{
+    return BookFile::read(path).value.records;
+}
+
+} // namespace TestSupport
