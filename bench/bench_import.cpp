@@ -7,7 +7,7 @@
 //
 //   bench_import [--quick]
 #include "BookGenerator.h"
-#include "book/BookState.h"
+#include "book/BookDocument.h"
 #include "core/WholeFile.h"
 #include "exchange/BookImport.h"
 #include "exchange/CsvExport.h"
@@ -114,9 +114,9 @@ int main(int argc, char *argv[])
     const std::vector<int> fields{1, 2, 5, 6, 7, 10, 15, 17, 24, 23};
     size_t imported = 0;
     const double importMs = medianMs(runs, [&] {
-        BookState target;
+        BookDocument target;
         BookImport::append(target, CsvImport::records(table, fields, CsvImport::defaultChecks(table)));
-        imported = target.Book.size();
+        imported = size_t(target.count());
     });
     row("import of every row into the book", importMs, "plain read", read, "<= 1000 ms");
     const double quotedPreview = medianMs(runs, [&] {
@@ -135,8 +135,7 @@ int main(int argc, char *argv[])
     const QByteArray vcf = VCardWriter::build(book, all, VCardWriter::Version::V3).bytes;
     std::printf("\nvCard 3.0: %d cards, %.1f MB\n", count, double(vcf.size()) / (1 << 20));
     const double write = plainWrite(dir.filePath(QStringLiteral("plain.bin")), vcf, runs);
-    const double exportMs =
-        medianMs(runs, [&] { VCardWriter::save(vcfPath, book, all, VCardWriter::Version::V3); });
+    const double exportMs = medianMs(runs, [&] { VCardWriter::save(vcfPath, book, all, VCardWriter::Version::V3); });
     row("export (cards written through the checked save)", exportMs, "plain write+fsync", write, "<= 2x plain write");
     const double build = medianMs(runs, [&] {
         volatile qsizetype s = VCardWriter::build(book, all, VCardWriter::Version::V3).bytes.size();
@@ -146,7 +145,7 @@ int main(int argc, char *argv[])
     const double vread = plainRead(vcfPath, runs);
     size_t cards = 0;
     const double importVcf = medianMs(runs, [&] {
-        BookState target;
+        BookDocument target;
         Result<VCardReader::Outcome> o = VCardReader::read(vcfPath);
         cards = o.value.records.size();
         BookImport::append(target, std::move(o.value.records));

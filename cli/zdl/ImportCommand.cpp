@@ -1,7 +1,7 @@
 #include "ImportCommand.h"
 
+#include "book/BookDocument.h"
 #include "book/BookFile.h"
-#include "book/BookState.h"
 #include "book/FieldTable.h"
 #include "core/Codec.h"
 #include "core/WholeFile.h"
@@ -17,10 +17,10 @@
 #include <cstdio>
 #include <optional>
 
-const char *const ImportUsage =
-    "       zdl import csv BOOK CSVFILE OUT --columns N[,N...] [--delimiter C] [--skip K] [--quoted] [--encoding NAME]\n"
-    "       zdl import vcard BOOK IN.vcf OUT\n"
-    "       zdl export vcard BOOK OUT.vcf [--version 3|4] [--category K]\n";
+const char *const ImportUsage = "       zdl import csv BOOK CSVFILE OUT --columns N[,N...] [--delimiter C] [--skip K] "
+                                "[--quoted] [--encoding NAME]\n"
+                                "       zdl import vcard BOOK IN.vcf OUT\n"
+                                "       zdl export vcard BOOK OUT.vcf [--version 3|4] [--category K]\n";
 
 namespace {
 
@@ -89,25 +89,22 @@ QString parse(const QStringList &args, const QString &format, bool exporting, Ar
     return {};
 }
 
-// The book the contacts join: read whole and not encrypted.
-Result<BookState> openBook(const QString &path)
+// The book the contacts join: read whole and not encrypted. Empty when it
+// is, else why not.
+QString openBook(const QString &path, BookDocument &book)
 {
-    using R = Result<BookState>;
     Result<BookContent> content = BookFile::read(path);
     if (!content)
-        return R::failure(content.message);
+        return content.message;
     // Writing what was read of a damaged book would lose the rest of it.
     if (!content.value.whole)
-        return R::failure(QStringLiteral("the book was not read whole (%1 of %2 bytes); nothing written")
-                              .arg(content.value.bytesRead)
-                              .arg(content.value.bytesTotal));
-    BookState book;
-    book.Book = std::move(content.value.records);
-    book.BookEncrypted = content.value.encrypted;
-    book.BookFormat = content.value.format;
-    if (const QString why = BookImport::refusal(book); !why.isEmpty())
-        return R::failure(why + QStringLiteral("; nothing written"));
-    return R::success(std::move(book));
+        return QStringLiteral("the book was not read whole (%1 of %2 bytes); nothing written")
+            .arg(content.value.bytesRead)
+            .arg(content.value.bytesTotal);
+    book.load(std::move(content.value), path, WholeFile::stamp(path));
+    if (const QString why = BookImport::refusal(book.state()); !why.isEmpty())
+        return why + QStringLiteral("; nothing written");
+    return {};
 }
 
 // "3,0,1": one field number (0 for none, 1 to 48) per column.
@@ -132,12 +129,12 @@ void warnReplaced(const QString &file, qsizetype replaced)
                      qPrintable(file), static_cast<long long>(replaced));
 }
 
-int finish(const QString &out, BookState &book, std::vector<TEnreg> records)
+int finish(const QString &out, BookDocument &book, std::vector<TEnreg> records)
 {
     const size_t count = records.size();
     if (Status s = BookImport::append(book, std::move(records)); !s)
         return fail(out, s.message);
-    if (Status s = BookFile::save(out, book.Book, book.BookEncrypted); !s)
+    if (Status s = BookFile::save(out, book.records(), book.state().BookEncrypted); !s)
         return fail(out, s.message);
     std::printf("imported: %zu\n", count);
     return 0;
@@ -182,9 +179,9 @@ int importCsv(const Args &a)
     if (sameFile(out, csvPath))
         return fail(out, QStringLiteral("the import would overwrite the file it reads; nothing written"));
 
-    Result<BookState> book = openBook(bookPath);
-    if (!book)
-        return fail(bookPath, book.message);
+    BookDocument book;
+    if (const QString why = openBook(bookPath, book); !why.isEmpty())
+        return fail(bookPath, why);
     Result<CsvImport::Source> source = CsvImport::load(csvPath, encoding);
     if (!source)
         return fail(csvPath, source.message);
@@ -192,7 +189,7 @@ int importCsv(const Args &a)
     const CsvImport::Table table = CsvImport::Table::parse(source.value.text, options);
     const std::vector<bool> checks = CsvImport::defaultChecks(table, skip);
     std::printf("encoding: %s\n", source.value.encoding.constData());
-    return finish(out, book.value, CsvImport::records(table, columns, checks));
+    return finish(out, book, CsvImport::records(table, columns, checks));
 }
 
 int importVCard(const Args &a)
@@ -202,9 +199,9 @@ int importVCard(const Args &a)
     const QString &bookPath = a.positional[0], &in = a.positional[1], &out = a.positional[2];
     if (sameFile(out, in))
         return fail(out, QStringLiteral("the import would overwrite the file it reads; nothing written"));
-    Result<BookState> book = openBook(bookPath);
-    if (!book)
-        return fail(bookPath, book.message);
+    BookDocument book;
+    if (const QString why = openBook(bookPath, book); !why.isEmpty())
+        return fail(bookPath, why);
     Result<VCardReader::Outcome> cards = VCardReader::read(in);
     if (!cards)
         return fail(in, cards.message);
@@ -215,7 +212,7 @@ int importVCard(const Args &a)
     if (cards.value.emptyCards > 0)
         std::fprintf(stderr, "zdl: %s: warning: %d cards held nothing a contact keeps and were passed over\n",
                      qPrintable(in), cards.value.emptyCards);
-    return finish(out, book.value, std::move(cards.value.records));
+    return finish(out, book, std::move(cards.value.records));
 }
 
 } // namespace
@@ -261,10 +258,11 @@ int exportVCardCommand(const QStringList &args)
     if (!content)
         return fail(bookPath, content.message);
     if (content.value.encrypted != 0)
-        return fail(bookPath, QStringLiteral("the book is encrypted: decrypt it before exporting vCards; nothing written"));
+        return fail(bookPath,
+                    QStringLiteral("the book is encrypted: decrypt it before exporting vCards; nothing written"));
     if (!content.value.whole)
-        std::fprintf(stderr, "zdl: %s: warning: the file was not read whole: %zu contacts read\n",
-                     qPrintable(bookPath), content.value.records.size());
+        std::fprintf(stderr, "zdl: %s: warning: the file was not read whole: %zu contacts read\n", qPrintable(bookPath),
+                     content.value.records.size());
     OutputListState output;
     output.build(OutputRows::defaultOrder(content.value.records, category), false);
     int leftOut = 0;

@@ -9,17 +9,16 @@ QString refusal(const BookState &book)
     return {};
 }
 
-Status append(BookState &book, std::vector<TEnreg> records)
+Status append(BookDocument &book, std::vector<TEnreg> records)
 {
-    if (const QString why = refusal(book); !why.isEmpty())
+    if (const QString why = refusal(book.state()); !why.isEmpty())
         return Status::failure(why);
-    book.Book.reserve(book.Book.size() + records.size());
     for (TEnreg &r : records) {
         r.Locked = 0;
         r.Category = 0;
-        book.Book.push_back(std::move(r));
     }
-    book.BookModified = true;
+    book.appendRecords(std::move(records));
+    book.setModified(true);
     return Status::success();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/BookState.h"
+#include "book/BookDocument.h"
 #include "book/TEnreg.h"
 #include "core/Result.h"
 
@@ -17,8 +17,9 @@ namespace BookImport {
 // encrypted ones, and decrypting the book later would garble them.
 QString refusal(const BookState &book);
 
-// Appends the records and marks the book modified; refused, changing
-// nothing, for an encrypted book.
-Status append(BookState &book, std::vector<TEnreg> records);
+// Appends the records and marks the book modified (even when there are
+// none: the dialog's OK always does); refused, changing nothing, for an
+// encrypted book.
+Status append(BookDocument &book, std::vector<TEnreg> records);
 
 } // namespace BookImport

@@ -12,6 +12,7 @@
 #include "exchange/VCardWriter.h"
 #include "settings/IniFile.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -84,7 +85,9 @@ TEnreg fullRecord(const QByteArray &tag)
     r.setText(TEnreg::Surname, "O'Hara; Sm\xeft\\h, Jr");
     r.setText(TEnreg::Street, "1 Main St\r\nFlat 2\r\n\x80 corner");
     r.setText(TEnreg::CompanyStreet, "Z.I. du Moulin\r\nB\xe2timent C");
-    r.setText(TEnreg::Comment, "\x9c" "uvre; \"quoted\"\r\n" + QByteArray(120, 'x') + " \xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9");
+    r.setText(TEnreg::Comment, "\x9c"
+                               "uvre; \"quoted\"\r\n"
+                                   + QByteArray(120, 'x') + " \xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9");
     r.setText(TEnreg::Birthday, "17/05/1990");
     return r;
 }
@@ -152,8 +155,7 @@ void TestImport::splitsRows_data()
     QTest::newRow("quoted: delimiter inside quotes, not counted")
         << QByteArray("\"a;b\";c;\r\n\"x;y\"\r\n") << ';' << true << 2 << QStringList{"[x] a;b|c|", "[ ] x;y"};
     QTest::newRow("quoted: doubled quotes")
-        << QByteArray("\"say \"\"hi\"\"\";\"\"\"\";\r\n") << ';' << true << 2
-        << QStringList{"[x] say \"hi\"|\"|"};
+        << QByteArray("\"say \"\"hi\"\"\";\"\"\"\";\r\n") << ';' << true << 2 << QStringList{"[x] say \"hi\"|\"|"};
     QTest::newRow("quoted: line breaks inside quotes, kept as CR LF")
         << QByteArray("\"l1\nl2\r\nl3\rl4\";z;\r\nnext;row;\r\n") << ';' << true << 2
         << QStringList{"[x] l1\r\nl2\r\nl3\r\nl4|z|", "[x] next|row|"};
@@ -232,10 +234,10 @@ void TestImport::importsCheckedRows_data()
         << QByteArray("x;y;z;w;\r\n") << false << std::vector<int>{0, 49, -3, 2} << 0 << QStringList{"2=w"};
     QTest::newRow("entries past the columns are ignored, columns past the entries fill nothing")
         << QByteArray("x;y;\r\n") << false << std::vector<int>{1, 2, 3, 4} << 0 << QStringList{"1=x | 2=y"};
-    QTest::newRow("unchecked rows are not taken") << QByteArray("header\r\na;\r\n\r\nb;\r\n") << false
-                                                  << std::vector<int>{1} << 0 << QStringList{"1=a", "1=b"};
-    QTest::newRow("skipped lines are not taken") << QByteArray("First;Last;\r\na;b;\r\n") << false
-                                                 << std::vector<int>{2, 1} << 1 << QStringList{"1=b | 2=a"};
+    QTest::newRow("unchecked rows are not taken")
+        << QByteArray("header\r\na;\r\n\r\nb;\r\n") << false << std::vector<int>{1} << 0 << QStringList{"1=a", "1=b"};
+    QTest::newRow("skipped lines are not taken")
+        << QByteArray("First;Last;\r\na;b;\r\n") << false << std::vector<int>{2, 1} << 1 << QStringList{"1=b | 2=a"};
     QTest::newRow("short rows leave the other fields empty")
         << QByteArray("a;b;c;\r\nd;\r\n") << false << std::vector<int>{1, 2, 3} << 0
         << QStringList{"1=a | 2=b | 3=c", "1=d"};
@@ -329,9 +331,8 @@ void TestImport::encodings_data()
     QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<QString>("secondRow");
     QTest::addColumn<int>("replaced");
-    QTest::newRow("UTF-8 with a byte-order mark")
-        << dataFile("import_utf8_bom.csv") << ';' << QByteArray("UTF-8") << QStringLiteral("[x] Élodie|Dürr|Zürich|")
-        << 0;
+    QTest::newRow("UTF-8 with a byte-order mark") << dataFile("import_utf8_bom.csv") << ';' << QByteArray("UTF-8")
+                                                  << QStringLiteral("[x] Élodie|Dürr|Zürich|") << 0;
     QTest::newRow("UTF-8 without mark, a letter the book cannot hold")
         << dataFile("import_utf8.csv") << ';' << QByteArray("UTF-8") << QStringLiteral("[x] Zoë|Ørsted|€ 5|") << 1;
     QTest::newRow("Windows-1252") << dataFile("import_cp1252.csv") << ';' << QByteArray("windows-1252")
@@ -339,7 +340,9 @@ void TestImport::encodings_data()
     QTest::newRow("ISO-8859-2") << dataFile("import_iso8859-2.csv") << ';' << QByteArray("ISO-8859-2")
                                 << QStringLiteral("[x] Kraków|Wroc?aw|Gda?sk|") << 22;
     QTest::newRow("Windows-1251: nothing the book can hold")
-        << dataFile("import_cp1251.csv") << ';' << QByteArray("windows-1251") << QStringLiteral("[x] %1|%2|%3-%4|").arg(QString(6, u'?'), QString(7, u'?'), QString(5, u'?'), QString(9, u'?'))
+        << dataFile("import_cp1251.csv") << ';' << QByteArray("windows-1251")
+        << QStringLiteral("[x] %1|%2|%3-%4|")
+               .arg(QString(6, u'?'), QString(7, u'?'), QString(5, u'?'), QString(9, u'?'))
         << 66;
     QTest::newRow("a short file: too little to guess from")
         << dataFile("import_short.csv") << ';' << QByteArray("windows-1252") << QString() << 0;
@@ -388,14 +391,30 @@ void TestImport::headings_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<int>("field");
     const std::pair<const char16_t *, int> cases[] = {
-        {u"First Name", 1},        {u"Last Name", 2},           {u"E-mail Address", 17},
-        {u"Mobile Phone", 15},     {u"Business Phone", 14},     {u"e mail 2 address", 18},
-        {u"Home Country/Region", 9}, {u"Phone 1 - Value", 10},  {u"Organization 1 - Title", 32},
-        {u"PRÉNOM", 1},            {u"prenom", 1},              {u"Code postal", 7},
-        {u"Company's phone", 34},  {u"Companys Phone", 34},     {u"Anniversaire", 48},
-        {u"Departement", 30},      {u"Département", 30},        {u"Enfants", 47},
-        {u"Assistant's Phone", 38}, {u"Notes", 23},             {u"Middle Name", 0},
-        {u"", 0},                  {u" - ", 0},                 {u"Address", 5},
+        {u"First Name", 1},
+        {u"Last Name", 2},
+        {u"E-mail Address", 17},
+        {u"Mobile Phone", 15},
+        {u"Business Phone", 14},
+        {u"e mail 2 address", 18},
+        {u"Home Country/Region", 9},
+        {u"Phone 1 - Value", 10},
+        {u"Organization 1 - Title", 32},
+        {u"PRÉNOM", 1},
+        {u"prenom", 1},
+        {u"Code postal", 7},
+        {u"Company's phone", 34},
+        {u"Companys Phone", 34},
+        {u"Anniversaire", 48},
+        {u"Departement", 30},
+        {u"Département", 30},
+        {u"Enfants", 47},
+        {u"Assistant's Phone", 38},
+        {u"Notes", 23},
+        {u"Middle Name", 0},
+        {u"", 0},
+        {u" - ", 0},
+        {u"Address", 5},
     };
     for (const auto &[heading, field] : cases)
         QTest::newRow(QString::fromUtf16(heading).toUtf8().constData()) << QString::fromUtf16(heading) << field;
@@ -494,8 +513,8 @@ void TestImport::vcardCards_data()
                           " | 26=Springfield | 28=IL | 27=62701 | 29=USA | 30=Research, Lab 2 | 32=Chief; Scientist"
                           " | 35=+1 555 0101 | 42=jane@example.com | 45=http://example.com | 46=John Doe"
                           " | 47=Tim/Sue | 48=31/01/1970");
-    QTest::newRow("3.0: only a formatted name") << dataFile("vcard30.vcf") << 1
-                                                << QStringLiteral("1=Only Formatted | 17=only@example.org");
+    QTest::newRow("3.0: only a formatted name")
+        << dataFile("vcard30.vcf") << 1 << QStringLiteral("1=Only Formatted | 17=only@example.org");
     QTest::newRow("4.0: work and home, uri values, related persons, a fold inside a character")
         << dataFile("vcard40.vcf") << 0
         << QStringLiteral("1=Émile | 2=Zola | 5=21 bis rue de Bruxelles | 6=Paris | 7=75009 | 9=France"
@@ -618,15 +637,16 @@ void TestImport::vcardTableWritesEveryTextOnce()
             }
         }
         for (int s = 0; s < TEnreg::TextCount; ++s)
-            QVERIFY2(writers[size_t(s)] == 1, qPrintable(QStringLiteral("slot %1, version bit %2").arg(s).arg(version)));
+            QVERIFY2(writers[size_t(s)] == 1,
+                     qPrintable(QStringLiteral("slot %1, version bit %2").arg(s).arg(version)));
     }
 }
 
 void TestImport::importRefusesEncryptedBook()
 {
-    BookState book;
-    book.Book.resize(2);
-    book.BookEncrypted = 1;
+    BookDocument book;
+    book.replaceAll(std::vector<TEnreg>(2), 1);
+    QSignalSpy inserted(&book, &BookDocument::recordsInserted);
     TEnreg r;
     r.setText(TEnreg::Name, "x");
     r.Category = 5;
@@ -634,16 +654,23 @@ void TestImport::importRefusesEncryptedBook()
     const Status refused = BookImport::append(book, {r});
     QVERIFY(!refused);
     QVERIFY(refused.message.contains(QStringLiteral("decrypt")));
-    QCOMPARE(book.BookCount(), 2);
-    QVERIFY(!book.BookModified);
+    QCOMPARE(book.count(), 2);
+    QVERIFY(!book.isModified());
+    QCOMPARE(inserted.count(), 0);
 
-    book.BookEncrypted = 0;
+    book.replaceAll(std::vector<TEnreg>(2), 0);
     QVERIFY(BookImport::append(book, {r}));
-    QCOMPARE(book.BookCount(), 3);
-    QVERIFY(book.BookModified);
-    QCOMPARE(book.Book[2].textCopy(TEnreg::Name), QByteArray("x"));
-    QCOMPARE(book.Book[2].Category, 0);
-    QCOMPARE(int(book.Book[2].Locked), 0);
+    QCOMPARE(book.count(), 3);
+    QVERIFY(book.isModified());
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(book.record(2).textCopy(TEnreg::Name), QByteArray("x"));
+    QCOMPARE(book.record(2).Category, 0);
+    QCOMPARE(int(book.record(2).Locked), 0);
+    // Nothing to import still marks the book modified, as OK does.
+    book.setModified(false);
+    QVERIFY(BookImport::append(book, {}));
+    QVERIFY(book.isModified());
+    QCOMPARE(book.count(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestImport)
