@@ -24,6 +24,13 @@ constexpr Heading Headings[] = {
     {43, u"Courriel 2 de la société"}, {44, u"Courriel 3 de la société"}, {45, u"Site web de la société"},
     {46, u"Conjoint"}, {47, u"Enfants"}, {48, u"Anniversaire"},
 
+    // Our English captions as the shipped language file words them (the
+    // field table holds the built-in ones).
+    { 8, u"State/Province"}, {25, u"Company street"}, {26, u"Company city"}, {27, u"Company postal code"},
+    {28, u"Company state/province"}, {29, u"Company country"}, {35, u"Company fax"}, {36, u"Office phone"},
+    {37, u"Office fax"}, {38, u"Assistant phone"}, {39, u"Assistant fax"}, {40, u"Company mobile"},
+    {42, u"Company e-mail"}, {43, u"Company e-mail 2"}, {44, u"Company e-mail 3"},
+
     // What spreadsheets and mail programs call the same fields.
     { 1, u"First Name"}, { 1, u"Given Name"}, { 1, u"Forename"},
     { 2, u"Last Name"}, { 2, u"Family Name"}, { 2, u"Nom de famille"},
