@@ -29,8 +29,8 @@ void checkLines(const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const VCardReader::Outcome first =
-        VCardReader::parse(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const VCardReader::Outcome first = VCardReader::parse(
+        QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (int(first.records.size()) + first.emptyCards != first.cards)
         std::abort();
     std::vector<int> all(first.records.size());

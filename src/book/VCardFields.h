@@ -29,11 +29,11 @@ inline constexpr int BothVersions = Version3 | Version4;
 struct Row
 {
     const char *property;
-    const char *types;  // TYPE values written, lower case, comma-separated
-    int component;      // for N, ADR and ORG; -1 for the whole value
+    const char *types;                           // TYPE values written, lower case, comma-separated
+    int component;                               // for N, ADR and ORG; -1 for the whole value
     std::array<int, TEnreg::ChildCount> targets; // -1 ends the list
-    std::array<int, 3> overflow;               // -1 ends the list
-    int versions;       // written in these versions; 0: only read
+    std::array<int, 3> overflow;                 // -1 ends the list
+    int versions;                                // written in these versions; 0: only read
 };
 
 constexpr int None = -1;

@@ -376,8 +376,8 @@ QByteArray detect(QByteArrayView bytes)
     QByteArray guess = uchardetGuess(bytes, counts);
     // Files that call themselves Latin-1 are Windows-1252 in practice: the
     // bytes 0x80..0x9F are its letters, not control characters.
-    if (guess.isEmpty() || equalsNoCase(guess, "ASCII") || equalsNoCase(guess, "ISO-8859-1")
-        || isUtf8Name(guess) || isBookName(guess) || !isKnown(guess) || bookCodePageReadsAsWell(guess, counts))
+    if (guess.isEmpty() || equalsNoCase(guess, "ASCII") || equalsNoCase(guess, "ISO-8859-1") || isUtf8Name(guess)
+        || isBookName(guess) || !isKnown(guess) || bookCodePageReadsAsWell(guess, counts))
         return BookCodePage;
     // Spelled as the encoding box spells it.
     for (const QString &name : commonNames())
@@ -398,10 +398,10 @@ bool isKnown(QByteArrayView name)
 
 QStringList commonNames()
 {
-    return {QStringLiteral("UTF-8"),       QStringLiteral("windows-1252"), QStringLiteral("ISO-8859-15"),
-            QStringLiteral("ISO-8859-1"),  QStringLiteral("windows-1250"), QStringLiteral("ISO-8859-2"),
-            QStringLiteral("windows-1251"), QStringLiteral("KOI8-R"),      QStringLiteral("IBM850"),
-            QStringLiteral("macintosh"),   QStringLiteral("UTF-16LE"),     QStringLiteral("UTF-16BE")};
+    return {QStringLiteral("UTF-8"),        QStringLiteral("windows-1252"), QStringLiteral("ISO-8859-15"),
+            QStringLiteral("ISO-8859-1"),   QStringLiteral("windows-1250"), QStringLiteral("ISO-8859-2"),
+            QStringLiteral("windows-1251"), QStringLiteral("KOI8-R"),       QStringLiteral("IBM850"),
+            QStringLiteral("macintosh"),    QStringLiteral("UTF-16LE"),     QStringLiteral("UTF-16BE")};
 }
 
 Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding)

@@ -93,7 +93,8 @@ const std::vector<Known> &properties()
 const PropertyInfo *findProperty(QByteArrayView upperName)
 {
     for (const Known &k : properties())
-        if (k.name.size() == upperName.size() && std::memcmp(k.name.constData(), upperName.data(), size_t(k.name.size())) == 0)
+        if (k.name.size() == upperName.size()
+            && std::memcmp(k.name.constData(), upperName.data(), size_t(k.name.size())) == 0)
             return &k.info;
     return nullptr;
 }
@@ -375,8 +376,8 @@ public:
 
     // `temporary`: the line does not outlive this call (it was unfolded
     // into a buffer used again for the next one).
-    void property(const PropertyInfo &info, const Params &p, QByteArrayView raw, bool temporary,
-                  qsizetype &replaced, int &notKept)
+    void property(const PropertyInfo &info, const Params &p, QByteArrayView raw, bool temporary, qsizetype &replaced,
+                  int &notKept)
     {
         if (temporary)
             raw = keep(raw.toByteArray());
@@ -388,15 +389,12 @@ public:
         book = inBookCodePage(book, p, replaced);
 
         switch (info.special) {
-        case Special::FormattedName:
-            m_formattedName = unescaped(book);
-            return;
+        case Special::FormattedName: m_formattedName = unescaped(book); return;
         case Special::Impp:
             if (book.startsWith("icq:") || book.startsWith("ICQ:"))
                 put(TEnreg::Icq, unescaped(book.sliced(4)), notKept);
             return;
-        case Special::None:
-            break;
+        case Special::None: break;
         }
         const RowInfo *row = bestRow(info, p);
         if (!row)
@@ -424,8 +422,7 @@ public:
             if (!holdsLetterOrDigit(v))
                 return;
             break;
-        default:
-            break;
+        default: break;
         }
         fill(*row->row, v, notKept);
     }
@@ -591,8 +588,7 @@ private:
                 parts[1] = keep(std::move(units));
             }
             break;
-        default:
-            break;
+        default: break;
         }
         if (!any)
             return;

@@ -162,7 +162,7 @@ struct Item
     bool trimTrailing = false;       // ORG ends at its last unit
     std::array<int, 7> components{}; // structured: slot of each component, -1 for none
     int slot = -1;                   // single value
-    quint64 writes = 0;               // the texts it writes, one bit each
+    quint64 writes = 0;              // the texts it writes, one bit each
 };
 
 std::string headOf(const VCardFields::Row &row)
@@ -323,7 +323,8 @@ void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdays
         case Item::Structured: {
             int count = it.componentCount;
             if (it.trimTrailing)
-                while (count > 1 && (it.components[size_t(count - 1)] < 0 || r.isEmpty(it.components[size_t(count - 1)])))
+                while (count > 1
+                       && (it.components[size_t(count - 1)] < 0 || r.isEmpty(it.components[size_t(count - 1)])))
                     --count;
             bool any = first; // N comes first and is always written
             for (int c = 0; c < count && !any; ++c)
@@ -392,8 +393,7 @@ Outcome build(const std::vector<TEnreg> &book, std::span<const int> output, Vers
     o.bytes.reserve(estimate);
     static const TEnreg empty;
     for (const int n : output)
-        appendCard(o.bytes, n >= 0 && size_t(n) < book.size() ? book[size_t(n)] : empty, version,
-                   &o.birthdaysLeftOut);
+        appendCard(o.bytes, n >= 0 && size_t(n) < book.size() ? book[size_t(n)] : empty, version, &o.birthdaysLeftOut);
     return o;
 }
 
