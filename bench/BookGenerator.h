@@ -36,7 +36,8 @@ double medianMs(int runs, Prepare prepare, F f)
 template <typename F>
 double medianMs(int runs, F f)
 {
-    return medianMs(runs, [] {}, f);
+    return medianMs(
+        runs, [] {}, f);
 }
 
 // High-water resident memory of this process in kB, from the kernel.

@@ -34,8 +34,7 @@ long peakLoadKb(const QString &self, const QString &path)
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && std::string_view(argv[1]) == "--load-only")
-    {
+    if (argc == 3 && std::string_view(argv[1]) == "--load-only") {
         const bool ok = BookFile::read(QString::fromLocal8Bit(argv[2])).ok;
         std::printf("%ld\n", peakResidentKb());
         return ok ? 0 : 1;

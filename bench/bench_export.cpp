@@ -57,8 +57,8 @@ double plainWrite(int runs, const QString &path, const QByteArray &bytes)
 
 void row(const char *what, double mb, double make, double save, double plain, const char *target)
 {
-    std::printf("%-26s %8.1f %9.1f %9.1f %9.1f %7.2f   %s\n", what, mb, make, make + save, plain,
-                (make + save) / plain, target);
+    std::printf("%-26s %8.1f %9.1f %9.1f %9.1f %7.2f   %s\n", what, mb, make, make + save, plain, (make + save) / plain,
+                target);
 }
 
 } // namespace
@@ -85,9 +85,8 @@ int main(int argc, char *argv[])
         const ListOptions options{true, false, 0};
         groups.rebuild(book, options);
         OutputListState output;
-        const double walk = medianMs(runs, [&] {
-            output.build(OutputRows::of(groups, [](int) { return true; }), true);
-        });
+        const double walk = medianMs(runs,
+                                     [&] { output.build(OutputRows::of(groups, [](int) { return true; }), true); });
         const double resort = medianMs(runs, [&] {
             groups.rebuild(book, options);
             output.build(OutputRows::of(groups, [](int) { return true; }), true);
@@ -130,7 +129,8 @@ int main(int argc, char *argv[])
         TemplateEngine::Context context;
         context.BookCount = n;
         context.BookFileName = dir.filePath(QStringLiteral("book.zdl"));
-        const double htmlMake = medianMs(runs, [&] { bytes = TemplateEngine::render(tpl, book, records, context).bytes; });
+        const double htmlMake = medianMs(runs,
+                                         [&] { bytes = TemplateEngine::render(tpl, book, records, context).bytes; });
         const double htmlSave = medianMs(runs, [&] { WholeFile::save(exportOut, bytes); });
         row("HTML, 20-line template", double(bytes.size()) / (1 << 20), htmlMake, htmlSave,
             plainWrite(runs, plainOut, bytes), "target ratio <= 2");

@@ -32,11 +32,13 @@ int main(int argc, char **argv)
     std::printf("bench_find: %d contacts, median of %d runs\n", count, runs);
     for (const Case &c : cases) {
         int hit = 0;
-        const double ms = medianMs(runs, [] {}, [&] { hit = FindEngine::search(book, c.query, -1); });
+        const double ms = medianMs(
+            runs, [] {}, [&] { hit = FindEngine::search(book, c.query, -1); });
         std::printf("  %-40s %7.2f ms  (found %d)\n", c.what, ms, hit);
     }
     int at = 0;
-    const double nextMs = medianMs(runs, [] {}, [&] { at = FindEngine::next(order, 0); });
+    const double nextMs = medianMs(
+        runs, [] {}, [&] { at = FindEngine::next(order, 0); });
     std::printf("  %-40s %7.2f ms  (%d)\n", "next from the end of the display order", nextMs, at);
     return 0;
 }

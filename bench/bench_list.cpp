@@ -9,16 +9,16 @@
 //                                  and the process's peak memory (run by the
 //                                  benchmark itself, so the peak is the
 //                                  program's, not the generator's)
+#include "BookGenerator.h"
 #include "app/ContactList.h"
-#include "app/RecordForm.h"
 #include "app/FileCommands.h"
 #include "app/RecordEditing.h"
+#include "app/RecordForm.h"
 #include "app/TFZandolin.h"
 #include "book/BookFile.h"
+#include "core/AppPaths.h"
 #include "exchange/ExportCommands.h"
 #include "exchange/TFExport.h"
-#include "core/AppPaths.h"
-#include "BookGenerator.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -231,13 +231,15 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(s.message));
         return s ? 0 : 1;
     }
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     // Name order as a user's locale has it (these machines only have the
     // C locale, where names sort by code point); ZANDOLIN_BENCH_LOCALE=C
     // measures that instead.
     const QByteArray loc = qgetenv("ZANDOLIN_BENCH_LOCALE");
-    QLocale::setDefault(loc.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QString::fromLatin1(loc)));
+    QLocale::setDefault(loc.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                      : QLocale(QString::fromLatin1(loc)));
     if (argc == 3 && QByteArray(argv[1]) == "--open")
         return openOnce(QString::fromLocal8Bit(argv[2]));
     std::vector<int> counts;

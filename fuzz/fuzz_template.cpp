@@ -46,8 +46,9 @@ QByteArray stepByStep(const QList<QByteArray> &tpl, const std::vector<TEnreg> &b
                     QByteArray item = tpl[k];
                     for (int n : TemplateEngine::itemFieldOrder()) {
                         const FieldInfo &f = *FieldTable::byNumber(n);
-                        TemplateEngine::replaceMacro(
-                            item, f.macro, FieldTable::value(book[size_t(record)], f, TemplateEngine::ChildSeparator));
+                        TemplateEngine::replaceMacro(item, f.macro,
+                                                     FieldTable::value(book[size_t(record)], f,
+                                                                       TemplateEngine::ChildSeparator));
                     }
                     globals(item, bookCount - 1);
                     out += item + "\r\n";

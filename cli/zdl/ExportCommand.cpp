@@ -136,10 +136,8 @@ bool sameFile(const QString &a, const QString &b)
 QString templateProblem(int problem)
 {
     switch (problem) {
-    case TemplateEngine::NoBeginLine:
-        return QStringLiteral("no line holds $$ITEM_BEGIN");
-    case TemplateEngine::NoEndLine:
-        return QStringLiteral("no line holds $$ITEM_END");
+    case TemplateEngine::NoBeginLine: return QStringLiteral("no line holds $$ITEM_BEGIN");
+    case TemplateEngine::NoEndLine: return QStringLiteral("no line holds $$ITEM_END");
     case TemplateEngine::EndBeforeBegin:
         return QStringLiteral("the last line holding $$ITEM_END must come after the last line holding $$ITEM_BEGIN");
     }
@@ -213,7 +211,7 @@ int exportCommand(const QStringList &args)
         const QList<QByteArray> lines = TemplateEngine::linesOfFile(text, &lossless);
         if (!lossless)
             return fail(a.templ, QStringLiteral("the template holds characters the book's code page cannot keep; "
-                                                 "nothing written"));
+                                                "nothing written"));
         TemplateEngine::Context context;
         context.BookCount = int(book.size());
         context.BookFileName = QFileInfo(a.book).absoluteFilePath();

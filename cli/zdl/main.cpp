@@ -96,19 +96,16 @@ int cryptCommand(bool encrypt, const QString &in, const QString &outName)
     QByteArray passphrase;
     if (!readPassphrase(passphrase))
         return fail(in, QStringLiteral("the passphrase holds characters a book cannot keep"));
-    const BookCrypt::Outcome outcome =
-        encrypt ? BookCrypt::encryptBook(book, passphrase) : BookCrypt::decryptBook(book, passphrase);
+    const BookCrypt::Outcome outcome = encrypt ? BookCrypt::encryptBook(book, passphrase)
+                                               : BookCrypt::decryptBook(book, passphrase);
     secureFill(passphrase.data(), size_t(passphrase.size()), 0);
     switch (outcome) {
-    case BookCrypt::Outcome::Done:
-        break;
-    case BookCrypt::Outcome::EmptyPassphrase:
-        return fail(in, QStringLiteral("an empty passphrase cannot encrypt"));
+    case BookCrypt::Outcome::Done: break;
+    case BookCrypt::Outcome::EmptyPassphrase: return fail(in, QStringLiteral("an empty passphrase cannot encrypt"));
     case BookCrypt::Outcome::WrongState:
         return fail(in, encrypt ? QStringLiteral("the book is already encrypted")
                                 : QStringLiteral("the book is not encrypted"));
-    case BookCrypt::Outcome::WrongPassphrase:
-        return fail(in, QStringLiteral("wrong passphrase; nothing written"));
+    case BookCrypt::Outcome::WrongPassphrase: return fail(in, QStringLiteral("wrong passphrase; nothing written"));
     }
     if (Status s = BookFile::save(outName, book.Book, book.BookEncrypted); !s)
         return fail(outName, s.message);
@@ -141,8 +138,7 @@ int birthdaysCommand(const QStringList &args, QTextStream &out)
     book.Book = std::move(content.value.records);
     book.BookEncrypted = content.value.encrypted;
     if (book.BookEncrypted != 0) {
-        std::fprintf(stderr, "zdl: %s: the book is encrypted; its birthdays cannot be read\n",
-                     qPrintable(args[1]));
+        std::fprintf(stderr, "zdl: %s: the book is encrypted; its birthdays cannot be read\n", qPrintable(args[1]));
         return 0;
     }
     BirthdayList list;

@@ -12,24 +12,55 @@ class QAction;
 // object name, built-in caption and hint, language keys, key and toolbar
 // position.
 enum class Cmd {
-    New, Open, Save, SaveAs, Import, Export, Lock, Unlock, Encrypt, Decrypt, Preview, Setup, Properties, Exit,
-    Add, Delete, Duplicate, Undo, Find, FindNext, FindPrevious,
-    Dial, Mail, Web, Copy, Write, Birthdays, History, Preferences, EditCategories,
-    HelpIndex, About, Support,
-    Refresh, ExpandAll, CollapseAll,
+    New,
+    Open,
+    Save,
+    SaveAs,
+    Import,
+    Export,
+    Lock,
+    Unlock,
+    Encrypt,
+    Decrypt,
+    Preview,
+    Setup,
+    Properties,
+    Exit,
+    Add,
+    Delete,
+    Duplicate,
+    Undo,
+    Find,
+    FindNext,
+    FindPrevious,
+    Dial,
+    Mail,
+    Web,
+    Copy,
+    Write,
+    Birthdays,
+    History,
+    Preferences,
+    EditCategories,
+    HelpIndex,
+    About,
+    Support,
+    Refresh,
+    ExpandAll,
+    CollapseAll,
     Count
 };
 
 struct CommandInfo
 {
     Cmd cmd;
-    const char *objectName;  // the action's object name
-    const char *caption;     // built-in caption (menu)
-    const char *hint;        // built-in toolbar hint
+    const char *objectName; // the action's object name
+    const char *caption;    // built-in caption (menu)
+    const char *hint;       // built-in toolbar hint
     QKeyCombination shortcut;
-    int toolbarIndex;        // position on the toolbar (the "Icones" order), -1 when not there
-    const char *captionKey;  // language key of the caption ("Main Window" section), null for none
-    const char *hintKey;     // language key of the toolbar hint, null for none
+    int toolbarIndex;       // position on the toolbar (the "Icones" order), -1 when not there
+    const char *captionKey; // language key of the caption ("Main Window" section), null for none
+    const char *hintKey;    // language key of the toolbar hint, null for none
 };
 
 const CommandInfo &commandInfo(Cmd c);

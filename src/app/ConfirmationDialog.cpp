@@ -42,8 +42,14 @@ ConfirmationDialog::ConfirmationDialog(bool &askFlag, QWidget *parent) : QDialog
     // The setting follows the tick at once and for the rest of the run; the
     // settings file only learns it when the preferences are next confirmed.
     connect(m_askAgain, &QCheckBox::toggled, this, [this](bool ticked) { m_ask = !ticked; });
-    connect(m_yes, &QPushButton::clicked, this, [this] { m_answer = Yes; accept(); });
-    connect(m_no, &QPushButton::clicked, this, [this] { m_answer = No; accept(); });
+    connect(m_yes, &QPushButton::clicked, this, [this] {
+        m_answer = Yes;
+        accept();
+    });
+    connect(m_no, &QPushButton::clicked, this, [this] {
+        m_answer = No;
+        accept();
+    });
 }
 
 void ConfirmationDialog::setTexts(const QString &caption, const QString &askAgain, const QString &yes,

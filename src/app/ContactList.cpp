@@ -70,7 +70,8 @@ void ContactList::setSurnameFirst(bool on)
 
 void ContactList::setColumnCaptions(const QString &firstName, const QString &surname)
 {
-    m_model->setCaptions(firstName, surname, m_model->headerData(ContactListModel::IndexColumn, Qt::Horizontal).toString());
+    m_model->setCaptions(firstName, surname,
+                         m_model->headerData(ContactListModel::IndexColumn, Qt::Horizontal).toString());
 }
 
 void ContactList::rebuild(int category)

@@ -54,7 +54,8 @@ void FileCommands::TBOpenClick()
 {
     if (!confirmLeave())
         return;
-    const QString name = Dialogs::getOpenFileName(m.window, m.action(Cmd::Open)->text(), m.settings.loadDir, kBookFilter);
+    const QString name = Dialogs::getOpenFileName(m.window, m.action(Cmd::Open)->text(), m.settings.loadDir,
+                                                  kBookFilter);
     if (name.isEmpty())
         return;
     if (m.settings.FolderOptionLoad == 1)
@@ -128,12 +129,10 @@ bool FileCommands::TBSaveClick()
     if (m.doc.fileName().isEmpty() || !QFileInfo::exists(m.doc.fileName()))
         return TBSaveAsClick();
     switch (checkBeforeOverwrite()) {
-    case QMessageBox::Save:
-        break;
+    case QMessageBox::Save: break;
     case QMessageBox::SaveAll: // "Save as..."
         return TBSaveAsClick();
-    default:
-        return false;
+    default: return false;
     }
     const QString name = m.doc.fileName();
     if (!saveBook(name))
@@ -193,10 +192,8 @@ bool FileCommands::confirmLeave()
         // A never-saved book goes through Save as; cancelling it, or a failed
         // save, keeps the program open so nothing is lost.
         return TBSaveClick();
-    case TFExit::No:
-        return true;
-    case TFExit::Cancel:
-        break;
+    case TFExit::No: return true;
+    case TFExit::Cancel: break;
     }
     return false;
 }

@@ -36,8 +36,8 @@ public:
         Settings &settings;
         const Texts &texts;
         const AppPaths &paths;
-        QWidget *window;     // parent of the dialogs and message boxes
-        QMenu *fileMenu;     // the recent books go before its "RecentFilesEnd" separator
+        QWidget *window; // parent of the dialogs and message boxes
+        QMenu *fileMenu; // the recent books go before its "RecentFilesEnd" separator
         TFExit *exitPrompt;
         TFProperties *properties;
         // The window's commands, whose captions title the dialogs they open.

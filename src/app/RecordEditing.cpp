@@ -8,8 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-RecordEditing::RecordEditing(BookDocument &doc, ContactList *list, RecordForm *form, QComboBox *filter,
-                             QObject *parent)
+RecordEditing::RecordEditing(BookDocument &doc, ContactList *list, RecordForm *form, QComboBox *filter, QObject *parent)
     : QObject(parent), m_doc(doc), m_list(list), m_form(form), m_filter(filter)
 {
     connect(m_list, &ContactList::userSelectionChanged, this, &RecordEditing::ListChange);
@@ -22,8 +21,7 @@ RecordEditing::RecordEditing(BookDocument &doc, ContactList *list, RecordForm *f
     connect(m_form, &RecordForm::firstNameChanged, this, [this](QLineEdit *source) {
         nameFieldChange(TEnreg::Name, source ? static_cast<QWidget *>(source) : m_form->edit(1));
     });
-    connect(m_form, &RecordForm::surnameChanged, this,
-            [this] { nameFieldChange(TEnreg::Surname, m_form->edit(2)); });
+    connect(m_form, &RecordForm::surnameChanged, this, [this] { nameFieldChange(TEnreg::Surname, m_form->edit(2)); });
 }
 
 int RecordEditing::selectedRecord() const

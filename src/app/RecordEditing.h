@@ -18,8 +18,7 @@ class RecordEditing : public QObject
 {
     Q_OBJECT
 public:
-    RecordEditing(BookDocument &doc, ContactList *list, RecordForm *form, QComboBox *filter,
-                  QObject *parent = nullptr);
+    RecordEditing(BookDocument &doc, ContactList *list, RecordForm *form, QComboBox *filter, QObject *parent = nullptr);
 
     // Record number of the selected contact, -1 for none.
     int selectedRecord() const;

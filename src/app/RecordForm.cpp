@@ -38,8 +38,8 @@ int slotOfControl(QByteArrayView name)
 
 namespace {
 
-constexpr int kStoredRole = Qt::UserRole;     // a child's bytes as filled
-constexpr int kShownRole = Qt::UserRole + 1;  // its caption as filled
+constexpr int kStoredRole = Qt::UserRole;    // a child's bytes as filled
+constexpr int kShownRole = Qt::UserRole + 1; // its caption as filled
 
 enum class ButtonKind { Phone, Mail, Web, Messenger };
 
@@ -50,18 +50,18 @@ struct SpeedButtonInfo
     ButtonKind kind;
 };
 constexpr std::array<SpeedButtonInfo, RecordForm::SpeedButtonCount> kSpeedButtons = {{
-    {TEnreg::PhoneNumber1, ButtonKind::Phone},   {TEnreg::PhoneNumber2, ButtonKind::Phone},
-    {TEnreg::PhoneNumber3, ButtonKind::Phone},   {TEnreg::FaxNumber, ButtonKind::Phone},
-    {TEnreg::WorkNumber, ButtonKind::Phone},     {TEnreg::MobileNumber, ButtonKind::Phone},
-    {TEnreg::PagerNumber, ButtonKind::Phone},    {TEnreg::EMail1, ButtonKind::Mail},
-    {TEnreg::EMail2, ButtonKind::Mail},          {TEnreg::EMail3, ButtonKind::Mail},
-    {TEnreg::Web1, ButtonKind::Web},             {TEnreg::Web2, ButtonKind::Web},
-    {TEnreg::Icq, ButtonKind::Messenger},        {TEnreg::CompanyPhone, ButtonKind::Phone},
-    {TEnreg::CompanyFax, ButtonKind::Phone},     {TEnreg::OfficePhone, ButtonKind::Phone},
-    {TEnreg::OfficeFax, ButtonKind::Phone},      {TEnreg::AssistantPhone, ButtonKind::Phone},
-    {TEnreg::AssistantFax, ButtonKind::Phone},   {TEnreg::CompanyMobile, ButtonKind::Phone},
-    {TEnreg::Telex, ButtonKind::Phone},          {TEnreg::CompanyEMail1, ButtonKind::Mail},
-    {TEnreg::CompanyEMail2, ButtonKind::Mail},   {TEnreg::CompanyEMail3, ButtonKind::Mail},
+    {TEnreg::PhoneNumber1, ButtonKind::Phone}, {TEnreg::PhoneNumber2, ButtonKind::Phone},
+    {TEnreg::PhoneNumber3, ButtonKind::Phone}, {TEnreg::FaxNumber, ButtonKind::Phone},
+    {TEnreg::WorkNumber, ButtonKind::Phone},   {TEnreg::MobileNumber, ButtonKind::Phone},
+    {TEnreg::PagerNumber, ButtonKind::Phone},  {TEnreg::EMail1, ButtonKind::Mail},
+    {TEnreg::EMail2, ButtonKind::Mail},        {TEnreg::EMail3, ButtonKind::Mail},
+    {TEnreg::Web1, ButtonKind::Web},           {TEnreg::Web2, ButtonKind::Web},
+    {TEnreg::Icq, ButtonKind::Messenger},      {TEnreg::CompanyPhone, ButtonKind::Phone},
+    {TEnreg::CompanyFax, ButtonKind::Phone},   {TEnreg::OfficePhone, ButtonKind::Phone},
+    {TEnreg::OfficeFax, ButtonKind::Phone},    {TEnreg::AssistantPhone, ButtonKind::Phone},
+    {TEnreg::AssistantFax, ButtonKind::Phone}, {TEnreg::CompanyMobile, ButtonKind::Phone},
+    {TEnreg::Telex, ButtonKind::Phone},        {TEnreg::CompanyEMail1, ButtonKind::Mail},
+    {TEnreg::CompanyEMail2, ButtonKind::Mail}, {TEnreg::CompanyEMail3, ButtonKind::Mail},
     {TEnreg::CompanyWeb, ButtonKind::Web},
 }};
 
@@ -224,7 +224,8 @@ QToolButton *RecordForm::makeSpeedButton(QWidget *parent, int number)
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     m_speed[size_t(number - 1)] = b;
-    connect(b, &QToolButton::clicked, this, [this, number] { emit speedButtonClicked(number, speedButtonSlot(number)); });
+    connect(b, &QToolButton::clicked, this,
+            [this, number] { emit speedButtonClicked(number, speedButtonSlot(number)); });
     return b;
 }
 
@@ -292,20 +293,20 @@ void RecordForm::buildGeneral(QWidget *page)
     g->setRowStretch(2, 1);
 
     auto *phones = makeButtonGroup(page, "PhoneNumbersGroupBox", "Phone numbers", 1,
-                             {{8, "Personal:"},
-                              {9, "Personal2:"},
-                              {40, "Personal3:"},
-                              {10, "Fax:"},
-                              {11, "Work:"},
-                              {12, "Mobile:"},
-                              {13, "Pager:"}});
+                                   {{8, "Personal:"},
+                                    {9, "Personal2:"},
+                                    {40, "Personal3:"},
+                                    {10, "Fax:"},
+                                    {11, "Work:"},
+                                    {12, "Mobile:"},
+                                    {13, "Pager:"}});
     auto *elec = makeButtonGroup(page, "ElecGroupBox", "Electronic address/Birthday", 8,
-                           {{15, "E Mail:"},
-                            {18, "E Mail2:"},
-                            {19, "E Mail3:"},
-                            {16, "Web Site 1:"},
-                            {17, "Web Site 2:"},
-                            {41, "ICQ:"}});
+                                 {{15, "E Mail:"},
+                                  {18, "E Mail2:"},
+                                  {19, "E Mail3:"},
+                                  {16, "Web Site 1:"},
+                                  {17, "Web Site 2:"},
+                                  {41, "ICQ:"}});
 
     stackPage(page, civic, phones, elec);
 
@@ -350,19 +351,16 @@ void RecordForm::buildBusiness(QWidget *page)
     g->setRowStretch(1, 1);
 
     auto *phones = makeButtonGroup(page, "PhoneGB", "Company phones number", 14,
-                             {{33, "Company phone:"},
-                              {34, "Company Fax:"},
-                              {20, "Office phone:"},
-                              {21, "Office Fax:"},
-                              {23, "Assitant Phone:"},
-                              {24, "Assistant  Fax:"},
-                              {25, "Mobile:"},
-                              {26, "Telex"}});
+                                   {{33, "Company phone:"},
+                                    {34, "Company Fax:"},
+                                    {20, "Office phone:"},
+                                    {21, "Office Fax:"},
+                                    {23, "Assitant Phone:"},
+                                    {24, "Assistant  Fax:"},
+                                    {25, "Mobile:"},
+                                    {26, "Telex"}});
     auto *elec = makeButtonGroup(page, "ElecGB", "Company electronic address", 22,
-                           {{35, "E Mail"},
-                            {42, "E Mail"},
-                            {43, "E Mail"},
-                            {36, "Web site:"}});
+                                 {{35, "E Mail"}, {42, "E Mail"}, {43, "E Mail"}, {36, "Web site:"}});
 
     stackPage(page, info, phones, elec);
 }

@@ -69,8 +69,8 @@ public:
 
     // The text a field's control shows now.
     QString text(int slot) const;
-    QLineEdit *edit(int number) const;            // FlatEdit<number>, 1 to 43
-    QWidget *control(int slot) const;             // the control of a text field
+    QLineEdit *edit(int number) const; // FlatEdit<number>, 1 to 43
+    QWidget *control(int slot) const;  // the control of a text field
     QComboBox *categoryPicker() const { return m_category; }
     void setCategory(int position);
     QListWidget *childrenList() const { return m_children; }
@@ -107,8 +107,8 @@ private:
         int slot = 0;
         Kind kind = Kind::Line;
         QWidget *widget = nullptr;
-        QByteArray stored;   // bytes the control was filled from
-        QString shown;       // what the control showed right after filling
+        QByteArray stored; // bytes the control was filled from
+        QString shown;     // what the control showed right after filling
     };
 
     void buildGeneral(QWidget *page);

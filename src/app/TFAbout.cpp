@@ -29,7 +29,8 @@ TFAbout::TFAbout(QWidget *parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_credits, &QPushButton::clicked, this, [this] {
         Dialogs::information(this, m_credits->text(),
-                             QStringLiteral("Zandolin is built with Qt %1.\nIcons and artwork: the Zandolin developers.")
+                             QStringLiteral(
+                                 "Zandolin is built with Qt %1.\nIcons and artwork: the Zandolin developers.")
                                  .arg(QString::fromLatin1(qVersion())));
     });
     auto *top = new QHBoxLayout;

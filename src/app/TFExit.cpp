@@ -37,9 +37,18 @@ TFExit::TFExit(QWidget *parent) : QDialog(parent)
     layout->addLayout(top);
     layout->addLayout(buttons);
 
-    connect(m_yes, &QPushButton::clicked, this, [this] { m_answer = Yes; accept(); });
-    connect(m_no, &QPushButton::clicked, this, [this] { m_answer = No; accept(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_answer = Cancel; reject(); });
+    connect(m_yes, &QPushButton::clicked, this, [this] {
+        m_answer = Yes;
+        accept();
+    });
+    connect(m_no, &QPushButton::clicked, this, [this] {
+        m_answer = No;
+        accept();
+    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_answer = Cancel;
+        reject();
+    });
 }
 
 void TFExit::setTexts(const QString &caption, const QString &question, const QString &yes, const QString &no,

@@ -39,8 +39,7 @@ TFProperties::TFProperties(QWidget *parent) : QDialog(parent)
     setMinimumWidth(360);
 }
 
-void TFProperties::setTexts(const QString &caption, const QString &name, const QString &size,
-                            const QString &format)
+void TFProperties::setTexts(const QString &caption, const QString &name, const QString &size, const QString &format)
 {
     if (!caption.isEmpty())
         setWindowTitle(caption);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArrayView>
 #include "settings/LanguageTarget.h"
+#include <QByteArrayView>
 
 #include <QDialog>
 

@@ -110,8 +110,8 @@ void TFZandolin::createMenus()
     menu("ActionEdit", tr("&Edit"),
          {int(C::Add), int(C::Delete), int(C::Duplicate), -1, int(C::Undo), -1, int(C::Find)});
     menu("ActionTools", tr("&Tools"),
-         {int(C::Dial), int(C::Mail), int(C::Web), int(C::Copy), int(C::Write), int(C::Birthdays), -1,
-          int(C::History), int(C::Preferences), -1, int(C::EditCategories)});
+         {int(C::Dial), int(C::Mail), int(C::Web), int(C::Copy), int(C::Write), int(C::Birthdays), -1, int(C::History),
+          int(C::Preferences), -1, int(C::EditCategories)});
     menu("ActionHelp", tr("&Help"), {int(C::HelpIndex), int(C::About), int(C::Support)});
 }
 
@@ -231,7 +231,14 @@ void TFZandolin::createControllers()
     connect(action(Cmd::ExpandAll), &QAction::triggered, m_list, &ContactList::expandAllGroups);
     connect(action(Cmd::CollapseAll), &QAction::triggered, m_list, &ContactList::collapseAllGroups);
 
-    FileCommands::Context files{m_doc, m_settings, m_texts, m_paths, this, m_fileMenu, m_exit, m_properties,
+    FileCommands::Context files{m_doc,
+                                m_settings,
+                                m_texts,
+                                m_paths,
+                                this,
+                                m_fileMenu,
+                                m_exit,
+                                m_properties,
                                 [this](Cmd c) { return action(c); },
                                 [this] {
                                     if (m_filter->count() > 0)
@@ -254,7 +261,10 @@ void TFZandolin::createControllers()
     connect(action(Cmd::Decrypt), &QAction::triggered, m_crypt, &TFCrypt::run);
     connect(action(Cmd::About), &QAction::triggered, m_about, &QDialog::exec);
 
-    ToolCommands::Context tools{m_doc, m_settings, this, [this] { return selectedRecord(); },
+    ToolCommands::Context tools{m_doc,
+                                m_settings,
+                                this,
+                                [this] { return selectedRecord(); },
                                 [this] { return qMax(0, m_filter->currentIndex()); },
                                 [this] { return m_list->recordsInItemOrder(); },
                                 [this](int n) {
@@ -467,8 +477,7 @@ void TFZandolin::FormShow()
     WindowSettings::restoreToolbarPosition(widgets, ini);
     // Count panel, display settings, find shortcuts.
     WindowSettings::applyDisplay(widgets, m_settings, QList<QAction *>(m_actions.begin(), m_actions.end()));
-    setNextPreviousShortcuts([this](Cmd c) { return action(c); }, m_settings.ShortcutNext,
-                             m_settings.ShortcutPrevious);
+    setNextPreviousShortcuts([this](Cmd c) { return action(c); }, m_settings.ShortcutNext, m_settings.ShortcutPrevious);
     refreshState();
     // Birthdays of the start-up book.
     m_tools->showBirthdaysIfAny();

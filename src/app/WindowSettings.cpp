@@ -23,21 +23,24 @@ void applyDisplay(const Widgets &w, const Settings &settings, const QList<QActio
     QString sheet;
     switch (settings.Skin) {
     case 1:
-        sheet += QStringLiteral("QToolBar#TBToolbar { background: #f4f4f4; border: none; }"
-                                "QToolBar#TBToolbar QToolButton:hover { background: #cfe0f5; border: 1px solid #6f9bd1; }");
+        sheet += QStringLiteral(
+            "QToolBar#TBToolbar { background: #f4f4f4; border: none; }"
+            "QToolBar#TBToolbar QToolButton:hover { background: #cfe0f5; border: 1px solid #6f9bd1; }");
         break;
     case 2:
-        sheet += QStringLiteral("QToolBar#TBToolbar { background: qlineargradient(x1:0,y1:0,x2:0,y2:1,"
-                                "stop:0 #fdfdfd, stop:1 #dfe6ee); border: none; }"
-                                "QToolBar#TBToolbar QToolButton:hover { background: #ffe7a2; border: 1px solid #d9a400; }");
+        sheet += QStringLiteral(
+            "QToolBar#TBToolbar { background: qlineargradient(x1:0,y1:0,x2:0,y2:1,"
+            "stop:0 #fdfdfd, stop:1 #dfe6ee); border: none; }"
+            "QToolBar#TBToolbar QToolButton:hover { background: #ffe7a2; border: 1px solid #d9a400; }");
         break;
-    default:
-        break;
+    default: break;
     }
     if (settings.PopUpGradient == 1)
-        sheet += QStringLiteral("QMenu { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #ffffff, stop:1 #dde6f0); }");
+        sheet += QStringLiteral(
+            "QMenu { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #ffffff, stop:1 #dde6f0); }");
     else if (settings.PopUpGradient == 2)
-        sheet += QStringLiteral("QMenu { background: qlineargradient(x1:0,y1:0,x2:1,y2:0, stop:0 #ffffff, stop:1 #dde6f0); }");
+        sheet += QStringLiteral(
+            "QMenu { background: qlineargradient(x1:0,y1:0,x2:1,y2:0, stop:0 #ffffff, stop:1 #dde6f0); }");
     w.window->setStyleSheet(sheet);
 }
 
@@ -77,8 +80,8 @@ Status writeGeometry(const Widgets &w, Settings &settings, IniFile &ini)
         settings.Col3 = w.list->columnWidth(2);
     // Each write stops at the first refusal; the message names the file.
     Status s;
-    for (int Settings::*m : {&Settings::FormX, &Settings::FormY, &Settings::ListX, &Settings::PanelX,
-                             &Settings::Col1, &Settings::Col2}) {
+    for (int Settings::*m :
+         {&Settings::FormX, &Settings::FormY, &Settings::ListX, &Settings::PanelX, &Settings::Col1, &Settings::Col2}) {
         if (m == &Settings::FormX && !(s = settings.write(ini, &Settings::Max)))
             return s;
         if (!(s = settings.write(ini, m)))

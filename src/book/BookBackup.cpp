@@ -21,8 +21,9 @@ Result<QString> keepOldFile(const QString &fileName, const QString &backup)
 {
     const QByteArray source = QFile::encodeName(fileName);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString keep = backup + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                     QLatin1Char('0'));
+        const QString keep = backup
+                             + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                             QLatin1Char('0'));
         const QByteArray target = QFile::encodeName(keep);
         // Follow a symbolic link: the backup keeps the book, not the link.
         if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)

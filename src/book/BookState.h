@@ -14,10 +14,10 @@ class BookState
 {
 public:
     std::vector<TEnreg> Book;
-    int BookEncrypted = 0;     // 1 when the texts hold the encrypted form
-    QByteArray BookFormat;     // identification text of the last file loaded
+    int BookEncrypted = 0; // 1 when the texts hold the encrypted form
+    QByteArray BookFormat; // identification text of the last file loaded
     bool BookModified = false;
-    QString BookFileName;      // empty until a file was opened or saved
+    QString BookFileName; // empty until a file was opened or saved
     TEnreg UndoRecord;
     bool EditsLive = false;
     // False when the file was not read to its end: saving over it would

@@ -24,8 +24,8 @@ void person(QPainter &p, QPointF at, qreal scale, QColor c)
     p.drawEllipse(QPointF(at.x(), at.y() + 3.2 * scale), 2.6 * scale, 2.6 * scale);
     QPainterPath body;
     body.moveTo(at.x() - 5 * scale, at.y() + 12.5 * scale);
-    body.cubicTo(at.x() - 5 * scale, at.y() + 7 * scale, at.x() + 5 * scale, at.y() + 7 * scale,
-                 at.x() + 5 * scale, at.y() + 12.5 * scale);
+    body.cubicTo(at.x() - 5 * scale, at.y() + 7 * scale, at.x() + 5 * scale, at.y() + 7 * scale, at.x() + 5 * scale,
+                 at.y() + 12.5 * scale);
     body.closeSubpath();
     p.drawPath(body);
 }

@@ -73,8 +73,7 @@ Status CategoryTable::writeFile(const QString &path, const QString &allText) con
         section(p, at(p).name, at(p).iconIndex);
     // Like the settings file: the code page, or UTF-8 with a byte order mark
     // when a name holds a character the code page lacks.
-    const QByteArray bytes =
-        Codec::canEncode(text) ? Codec::encode(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    const QByteArray bytes = Codec::canEncode(text) ? Codec::encode(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 
     return WholeFile::save(path, bytes);
 }

@@ -3,8 +3,8 @@
 #include "core/Codec.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 // ---------------------------------------------------------------- SortKeyCache
 

@@ -19,18 +19,18 @@
 // this table.
 struct FieldInfo
 {
-    int number;               // 1 to 49
-    int slot;                 // first TEnreg slot read, -1 for none
-    int slotCount;            // 1; 10 for the children; 0 for none
-    const char *captionKey;   // key in the "Fields" section of a language file
-    const char *caption;      // built-in English caption
-    const char *formControl;  // object name of the record form's control, "" for none
-    int findEntry;            // entry of the find window's field picker, 0 for none
-    const char *macro;        // "$$" macro of the HTML templates, "" for none
-    const char *reportValue;  // report variable giving the value, "" for none
-    const char *reportAlias;  // a second name for the same value, "" for none
+    int number;                // 1 to 49
+    int slot;                  // first TEnreg slot read, -1 for none
+    int slotCount;             // 1; 10 for the children; 0 for none
+    const char *captionKey;    // key in the "Fields" section of a language file
+    const char *caption;       // built-in English caption
+    const char *formControl;   // object name of the record form's control, "" for none
+    int findEntry;             // entry of the find window's field picker, 0 for none
+    const char *macro;         // "$$" macro of the HTML templates, "" for none
+    const char *reportValue;   // report variable giving the value, "" for none
+    const char *reportAlias;   // a second name for the same value, "" for none
     const char *reportCaption; // report variable giving the caption, "" for none
-    const char *sqlColumn;    // column of the SQL export, "" for none
+    const char *sqlColumn;     // column of the SQL export, "" for none
 
     bool isChildren() const { return slotCount == TEnreg::ChildCount; }
 };

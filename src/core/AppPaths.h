@@ -16,13 +16,13 @@ public:
     static AppPaths forRunningProgram();
 
     QString programDir() const { return m_dir; }
-    QString settingsFile() const;   // <dir>/<base>.ini
-    QString languagesDir() const;   // <dir>/languages
-    QString helpDir() const;        // <dir>/help
-    QString templateDir() const;    // <dir>/Template
-    QString filesDir() const;       // <dir>/Files
-    QString categoryFile() const;   // <dir>/Files/zandolin.cat
-    QString imageListFile() const;  // <dir>/Files/zandolin.til
+    QString settingsFile() const;  // <dir>/<base>.ini
+    QString languagesDir() const;  // <dir>/languages
+    QString helpDir() const;       // <dir>/help
+    QString templateDir() const;   // <dir>/Template
+    QString filesDir() const;      // <dir>/Files
+    QString categoryFile() const;  // <dir>/Files/zandolin.cat
+    QString imageListFile() const; // <dir>/Files/zandolin.til
     QString languageFile(const QString &language) const;
 
 private:

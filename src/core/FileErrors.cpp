@@ -10,21 +10,16 @@ QString fromErrno(int err, const QString &fallback)
 {
     switch (err) {
     case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("File not found");
+    case ENOTDIR: return QStringLiteral("File not found");
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
-        return QStringLiteral("File access denied");
+    case EISDIR: return QStringLiteral("File access denied");
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return QStringLiteral("Disk full");
-    case EIO:
-        return QStringLiteral("I/O error");
-    default:
-        return fallback.isEmpty() ? QStringLiteral("File error") : fallback;
+    case EFBIG: return QStringLiteral("Disk full");
+    case EIO: return QStringLiteral("I/O error");
+    default: return fallback.isEmpty() ? QStringLiteral("File error") : fallback;
     }
 }
 

@@ -230,8 +230,7 @@ void encryptRecords(std::vector<TEnreg> &records, QByteArrayView passphrase)
     // The cipher wipes its permutation when it goes out of scope here.
 }
 
-std::vector<TEnreg> decryptRecords(const std::vector<TEnreg> &records, QByteArrayView passphrase,
-                                   Judgement *judgement)
+std::vector<TEnreg> decryptRecords(const std::vector<TEnreg> &records, QByteArrayView passphrase, Judgement *judgement)
 {
     Judgement j;
     std::vector<TEnreg> out;

@@ -19,10 +19,10 @@ namespace CsvExport {
 
 struct Options
 {
-    std::vector<int> fields;        // field numbers 1 to 48, in the chooser's order
-    QByteArray delimiter = ";";     // one byte, or empty for none
-    QByteArray replacement = ",";   // what a delimiter inside a value becomes
-    bool header = false;            // a first line of field captions
+    std::vector<int> fields;      // field numbers 1 to 48, in the chooser's order
+    QByteArray delimiter = ";";   // one byte, or empty for none
+    QByteArray replacement = ","; // what a delimiter inside a value becomes
+    bool header = false;          // a first line of field captions
     // Captions for the header line, caption n at index n-1 (the language's
     // texts, in the book's code page); the built-in ones where missing.
     QList<QByteArray> captions;

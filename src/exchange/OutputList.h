@@ -40,10 +40,7 @@ struct OutputListState
     void build(std::span<const ListedRow> rows, bool checkBoxes);
 
     // The valid entries, without the spare.
-    std::span<const int> records() const
-    {
-        return std::span<const int>(OutputList.data(), size_t(OutputCount));
-    }
+    std::span<const int> records() const { return std::span<const int>(OutputList.data(), size_t(OutputCount)); }
 };
 
 namespace OutputRows {
@@ -57,7 +54,6 @@ std::vector<ListedRow> of(const ContactGroups &groups, const std::function<bool(
 // letter, first name first, sorted in `locale`, filtered on `category`
 // (0 for every contact), nothing ticked. What the command-line export
 // covers.
-std::vector<ListedRow> defaultOrder(const std::vector<TEnreg> &book, int category,
-                                    const QLocale &locale = QLocale());
+std::vector<ListedRow> defaultOrder(const std::vector<TEnreg> &book, int category, const QLocale &locale = QLocale());
 
 } // namespace OutputRows

@@ -19,9 +19,9 @@ namespace SqlExport {
 
 struct Options
 {
-    std::vector<int> fields;   // field numbers 1 to 48, in the chooser's order
+    std::vector<int> fields;     // field numbers 1 to 48, in the chooser's order
     QByteArray table = "Sample"; // used as typed
-    bool update = false;       // UPDATE ... WHERE NUM instead of INSERT; drop and create are then ignored
+    bool update = false;         // UPDATE ... WHERE NUM instead of INSERT; drop and create are then ignored
     bool drop = false;
     bool create = false;
 };

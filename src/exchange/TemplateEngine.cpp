@@ -239,18 +239,11 @@ private:
             return m_children;
         }
         switch (GlobalId(id - ItemCount)) {
-        case Date:
-            readClock();
-            return m_date;
-        case Time:
-            readClock();
-            return m_time;
-        case TotalContacts:
-            return inItemBlock ? m_totalInside : m_totalOutside;
-        case FileName:
-            return m_fileName;
-        case FilePath:
-            return m_filePath;
+        case Date: readClock(); return m_date;
+        case Time: readClock(); return m_time;
+        case TotalContacts: return inItemBlock ? m_totalInside : m_totalOutside;
+        case FileName: return m_fileName;
+        case FilePath: return m_filePath;
         case FileSize:
             // The book file's size on disk, looked at once: writing the
             // export cannot change it, the output being saved at the end.
@@ -294,7 +287,6 @@ private:
     QDate m_day;
     QByteArray m_date, m_time;
 };
-
 
 } // namespace
 

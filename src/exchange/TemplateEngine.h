@@ -55,8 +55,8 @@ std::span<const int> itemFieldOrder();
 
 struct Context
 {
-    int BookCount = 0;        // "$$TOTALCONTACTS"; one less inside the item block
-    QString BookFileName;     // "$$FILENAME", "$$FILEPATH", "$$FILESIZE"; empty gives "NA"
+    int BookCount = 0;    // "$$TOTALCONTACTS"; one less inside the item block
+    QString BookFileName; // "$$FILENAME", "$$FILEPATH", "$$FILESIZE"; empty gives "NA"
     // The current date and time, asked afresh for each line that needs
     // them; the system clock when empty.
     std::function<QDateTime()> clock;

@@ -1,8 +1,8 @@
 #include "platform/Dialogs.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QQueue>
 
 namespace {

@@ -57,7 +57,10 @@ void record(bool on)
     rec().on = on;
     rec().urls.clear();
 }
-QStringList opened() { return rec().urls; }
+QStringList opened()
+{
+    return rec().urls;
+}
 } // namespace Test
 
 } // namespace Shell

@@ -82,7 +82,10 @@ int IniFile::findKey(int sectionLine, const QString &key) const
     return -1;
 }
 
-bool IniFile::hasSection(const QString &section) const { return findSection(section) >= 0; }
+bool IniFile::hasSection(const QString &section) const
+{
+    return findSection(section) >= 0;
+}
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {

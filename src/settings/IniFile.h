@@ -49,10 +49,10 @@ public:
 private:
     struct Line
     {
-        QString text;     // the line as it stands in the file
-        QString section;  // for a section header: its name
-        QString key;      // for a key line: its name (trimmed)
-        QString value;    // for a key line: its value (trimmed)
+        QString text;    // the line as it stands in the file
+        QString section; // for a section header: its name
+        QString key;     // for a key line: its name (trimmed)
+        QString value;   // for a key line: its value (trimmed)
         bool isSection = false;
     };
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 #include <QStringList>
-#include <QAnyStringView>
 
 #include <span>
 

@@ -11,12 +11,12 @@
 #include <algorithm>
 
 const std::array<ToolbarButtonKey, ToolbarButtonCount> ToolbarButtonKeys = {{
-    {"New", true},      {"Open", true},    {"Save", true},      {"SaveAs", true},  {"Import", false},
-    {"Export", false},  {"Lock", false},   {"Unlock", false},   {"Encrypt", false}, {"Decrypt", false},
-    {"Preview", true},  {"Setup", false},  {"Properties", false}, {"Add", true},   {"Delete", true},
-    {"Duplicate", true}, {"Undo", true},   {"Find", true},      {"Dial", false},   {"Mail", true},
-    {"Web", true},      {"Copy", true},    {"Write", false},    {"Stat", false},   {"Pref", true},
-    {"Help", false},    {"About", false},  {"Support", false},  {"Exit", false},
+    {"New", true},       {"Open", true},   {"Save", true},        {"SaveAs", true},   {"Import", false},
+    {"Export", false},   {"Lock", false},  {"Unlock", false},     {"Encrypt", false}, {"Decrypt", false},
+    {"Preview", true},   {"Setup", false}, {"Properties", false}, {"Add", true},      {"Delete", true},
+    {"Duplicate", true}, {"Undo", true},   {"Find", true},        {"Dial", false},    {"Mail", true},
+    {"Web", true},       {"Copy", true},   {"Write", false},      {"Stat", false},    {"Pref", true},
+    {"Help", false},     {"About", false}, {"Support", false},    {"Exit", false},
 }};
 
 Settings::Settings()
@@ -24,7 +24,6 @@ Settings::Settings()
     for (int i = 0; i < ToolbarButtonCount; ++i)
         Icones[size_t(i)] = ToolbarButtonKeys[size_t(i)].shownByDefault;
 }
-
 
 void Settings::read(const IniFile &ini, const AppPaths &paths)
 {

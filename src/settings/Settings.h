@@ -107,4 +107,3 @@ private:
 // 0x4000 Ctrl, 0x8000 Alt) to and from Qt key sequences.
 int qtKeyFromShortcutCode(int code);
 int shortcutCodeFromQtKey(int qtKey);
-

@@ -24,9 +24,7 @@ void Texts::read(const IniFile &ini)
     }
     loaded = true;
 
-    auto t = [this](const char *section, const char *key) {
-        return text(QLatin1String(section), QLatin1String(key));
-    };
+    auto t = [this](const char *section, const char *key) { return text(QLatin1String(section), QLatin1String(key)); };
     ColumnFirstName = t("Main Window", "FZandolin.List.Columns[0].Caption");
     ColumnSurname = t("Main Window", "FZandolin.List.Columns[1].Caption");
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QString>
-#include <QAnyStringView>
 
 #include <array>
 

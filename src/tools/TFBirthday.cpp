@@ -87,7 +87,7 @@ void TFBirthday::setList(const BirthdayList &list)
 void TFBirthday::showCentred()
 {
     const QScreen *screen = parentWidget() && parentWidget()->screen() ? parentWidget()->screen()
-                                                                        : QGuiApplication::primaryScreen();
+                                                                       : QGuiApplication::primaryScreen();
     show();
     // Placed once shown, when the frame around it is known.
     if (screen) {

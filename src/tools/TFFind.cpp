@@ -57,8 +57,8 @@ TFFind::TFFind(const BookState &book, Host host, QWidget *parent)
     FormShow();
 }
 
-void TFFind::setTexts(const QString &caption, const QString &button, const QString &checkbox,
-                      const QString &label1, const QString &label2)
+void TFFind::setTexts(const QString &caption, const QString &button, const QString &checkbox, const QString &label1,
+                      const QString &label2)
 {
     if (!caption.isEmpty())
         setWindowTitle(caption);

@@ -28,10 +28,10 @@ class TFFind : public QDialog, public LanguageTarget
 public:
     struct Host
     {
-        std::function<int()> currentRecord;           // -1: none, or a letter group
-        std::function<int()> categoryFilter;          // 0: every category
+        std::function<int()> currentRecord;             // -1: none, or a letter group
+        std::function<int()> categoryFilter;            // 0: every category
         std::function<std::vector<int>()> displayOrder; // record numbers as the list shows them
-        std::function<void(int)> selectRecord;        // select, focus and show one contact
+        std::function<void(int)> selectRecord;          // select, focus and show one contact
     };
 
     TFFind(const BookState &book, Host host, QWidget *parent = nullptr);

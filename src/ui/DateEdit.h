@@ -45,7 +45,7 @@ private:
     void showCalendar();
     bool fitsMask(const QString &text) const;
 
-    QString m_format;   // e.g. "dd/MM/yyyy"
-    QString m_mask;     // e.g. "00/00/0000; "
+    QString m_format; // e.g. "dd/MM/yyyy"
+    QString m_mask;   // e.g. "00/00/0000; "
     QAction *m_calendarAction;
 };

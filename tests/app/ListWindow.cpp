@@ -1,6 +1,5 @@
 #include "ListWindow.h"
 
-
 #include <QComboBox>
 #include <QDir>
 #include <QFile>

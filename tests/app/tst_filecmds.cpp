@@ -14,8 +14,8 @@
 #include <QPushButton>
 
 #include <csignal>
-#include <unistd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace TestSupport;
 
@@ -63,7 +63,6 @@ private:
 
 } // namespace
 
-
 class TestFileCommands : public QObject
 {
     Q_OBJECT
@@ -98,10 +97,14 @@ void TestFileCommands::saveAsNames_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no extension") << "family" << "family.zdl";
-    QTest::newRow("book extension") << "family.zdl" << "family.zdl";
-    QTest::newRow("other extension") << "family.txt" << "family.txt";
-    QTest::newRow("dot in base name") << "my.family" << "my.family";
+    QTest::newRow("no extension") << "family"
+                                  << "family.zdl";
+    QTest::newRow("book extension") << "family.zdl"
+                                    << "family.zdl";
+    QTest::newRow("other extension") << "family.txt"
+                                     << "family.txt";
+    QTest::newRow("dot in base name") << "my.family"
+                                      << "my.family";
 }
 
 void TestFileCommands::saveAsNames()
@@ -357,7 +360,8 @@ void TestFileCommands::propertiesOfAForeignFileFitTheScreen()
         click(d, "ButtonOk");
     });
     triggerAction(w.action(Cmd::Properties));
-    QVERIFY2(size.width() <= 800 && size.height() <= 400, qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    QVERIFY2(size.width() <= 800 && size.height() <= 400,
+             qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     QVERIFY(format.size() <= 60);
     QVERIFY(!format.contains(QLatin1Char('\n')));
 }
@@ -628,10 +632,10 @@ void TestFileCommands::confirmationDialogs_data()
         QTest::addRow("%sYes", which) << undo << "ButtonYes" << false << int(ConfirmationDialog::Yes) << true;
         QTest::addRow("%sNo", which) << undo << "ButtonNo" << false << int(ConfirmationDialog::No) << true;
         QTest::addRow("%sclosed", which) << undo << "close" << false << int(ConfirmationDialog::Yes) << true;
-        QTest::addRow("%sEscape ignored, then No", which) << undo << "escape" << false
-                                                         << int(ConfirmationDialog::No) << true;
-        QTest::addRow("%sdo not ask again, No", which) << undo << "ButtonNo" << true
-                                                      << int(ConfirmationDialog::No) << false;
+        QTest::addRow("%sEscape ignored, then No", which)
+            << undo << "escape" << false << int(ConfirmationDialog::No) << true;
+        QTest::addRow("%sdo not ask again, No", which)
+            << undo << "ButtonNo" << true << int(ConfirmationDialog::No) << false;
     }
 }
 

@@ -401,15 +401,24 @@ void TestForm::birthdayEditTakesOnlyRealDates_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("whole date") << "05071957" << "05/07/1957" << QByteArray("05/07/1957");
-    QTest::newRow("left incomplete") << "18" << "18/  /    " << QByteArray("  /  /    ");
-    QTest::newRow("no month 89") << "0189" << "01/  /    " << QByteArray("  /  /    ");
-    QTest::newRow("no day 40") << "4" << "  /  /    " << QByteArray("  /  /    ");
-    QTest::newRow("no day 00") << "00" << "0 /  /    " << QByteArray("  /  /    ");
-    QTest::newRow("no 31 April") << "31041990" << "31/04/199 " << QByteArray("  /  /    ");
-    QTest::newRow("no 29 February 1990") << "29021990" << "29/02/199 " << QByteArray("  /  /    ");
-    QTest::newRow("29 February 1992") << "29021992" << "29/02/1992" << QByteArray("29/02/1992");
-    QTest::newRow("no year 0000") << "01020000" << "01/02/000 " << QByteArray("  /  /    ");
+    QTest::newRow("whole date") << "05071957"
+                                << "05/07/1957" << QByteArray("05/07/1957");
+    QTest::newRow("left incomplete") << "18"
+                                     << "18/  /    " << QByteArray("  /  /    ");
+    QTest::newRow("no month 89") << "0189"
+                                 << "01/  /    " << QByteArray("  /  /    ");
+    QTest::newRow("no day 40") << "4"
+                               << "  /  /    " << QByteArray("  /  /    ");
+    QTest::newRow("no day 00") << "00"
+                               << "0 /  /    " << QByteArray("  /  /    ");
+    QTest::newRow("no 31 April") << "31041990"
+                                 << "31/04/199 " << QByteArray("  /  /    ");
+    QTest::newRow("no 29 February 1990") << "29021990"
+                                         << "29/02/199 " << QByteArray("  /  /    ");
+    QTest::newRow("29 February 1992") << "29021992"
+                                      << "29/02/1992" << QByteArray("29/02/1992");
+    QTest::newRow("no year 0000") << "01020000"
+                                  << "01/02/000 " << QByteArray("  /  /    ");
 }
 
 void TestForm::birthdayEditTakesOnlyRealDates()

@@ -26,16 +26,16 @@ namespace {
 std::vector<TEnreg> sampleBook()
 {
     return {
-        contact("Anna", "Zimmer", 1),            // 0
-        contact("bob", "Young", 2),              // 1
-        contact("\xC9ric", "Xavier", 2),         // 2  accented: "@"
-        contact("zoe", "Abel", 3),               // 3  lower-case z: "Z"
-        contact("Ben", "Wolf", 0),               // 4
-        contact("3M", "Service", 2),             // 5  digit: "@"
-        contact(" Paul", "Blank", 1),            // 6  blank: "@"
-        contact("[Admin]", "Root", 1),           // 7  "[": "@"
-        contact("anne", "Martin", 2, true),      // 8  locked
-        contact("BEA", "Dupont", 2),             // 9
+        contact("Anna", "Zimmer", 1),       // 0
+        contact("bob", "Young", 2),         // 1
+        contact("\xC9ric", "Xavier", 2),    // 2  accented: "@"
+        contact("zoe", "Abel", 3),          // 3  lower-case z: "Z"
+        contact("Ben", "Wolf", 0),          // 4
+        contact("3M", "Service", 2),        // 5  digit: "@"
+        contact(" Paul", "Blank", 1),       // 6  blank: "@"
+        contact("[Admin]", "Root", 1),      // 7  "[": "@"
+        contact("anne", "Martin", 2, true), // 8  locked
+        contact("BEA", "Dupont", 2),        // 9
     };
 }
 
@@ -238,7 +238,7 @@ void TestList::selectionOnlyFromTheUser()
 void TestList::commandStates_data()
 {
     QTest::addColumn<int>("encrypted");
-    QTest::addColumn<int>("select");   // record to click, -1 a group, -2 nothing
+    QTest::addColumn<int>("select"); // record to click, -1 a group, -2 nothing
     QTest::addColumn<QString>("enabled");
     QTest::addColumn<bool>("editable");
 
@@ -265,9 +265,9 @@ void TestList::commandStates()
         f.click(f.group("M"));
     const QStringList on = enabled.split(QLatin1Char(' '));
     const std::initializer_list<std::pair<Cmd, const char *>> table = {
-        {Cmd::Add, "Add"},         {Cmd::Delete, "Delete"}, {Cmd::Duplicate, "Duplicate"}, {Cmd::Copy, "Copy"},
-        {Cmd::Mail, "Mail"},       {Cmd::Web, "Web"},       {Cmd::Write, "Write"},         {Cmd::Dial, "Dial"},
-        {Cmd::Encrypt, "Encrypt"}, {Cmd::Decrypt, "Decrypt"}, {Cmd::Lock, "Lock"},         {Cmd::Unlock, "Unlock"},
+        {Cmd::Add, "Add"},         {Cmd::Delete, "Delete"},   {Cmd::Duplicate, "Duplicate"}, {Cmd::Copy, "Copy"},
+        {Cmd::Mail, "Mail"},       {Cmd::Web, "Web"},         {Cmd::Write, "Write"},         {Cmd::Dial, "Dial"},
+        {Cmd::Encrypt, "Encrypt"}, {Cmd::Decrypt, "Decrypt"}, {Cmd::Lock, "Lock"},           {Cmd::Unlock, "Unlock"},
     };
     for (const auto &[cmd, name] : table) {
         const bool expected = on.contains(QLatin1String(name));
@@ -418,7 +418,8 @@ void TestList::categoryPickers()
     const Result<QList<QImage>> back = CategoryImages::decode(CategoryImages::encode(images));
     QVERIFY(back);
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(back.value[i].convertToFormat(QImage::Format_ARGB32), images[i].convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(back.value[i].convertToFormat(QImage::Format_ARGB32),
+                 images[i].convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestList::userCategoryFiles()

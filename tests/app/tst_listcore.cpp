@@ -119,9 +119,9 @@ void TestListCore::emptyBookShowsTheLetterGroups()
 
 void TestListCore::filterAndGroups()
 {
-    const std::vector<TEnreg> book = {contact("bob", "", 1),   contact("Zoe", "", 2),    contact("anna", "", 0),
-                                      contact("BETTY", "", 2), contact("Ben", "", 2),    contact("\xC9ric", "", 2),
-                                      contact("", "", 2),      contact("zack", "", 2),   contact("Bea", "", 2)};
+    const std::vector<TEnreg> book = {contact("bob", "", 1),   contact("Zoe", "", 2),  contact("anna", "", 0),
+                                      contact("BETTY", "", 2), contact("Ben", "", 2),  contact("\xC9ric", "", 2),
+                                      contact("", "", 2),      contact("zack", "", 2), contact("Bea", "", 2)};
     ContactGroups g(QLocale::c());
     g.rebuild(book, ListOptions{});
     QCOMPARE(namesOf(book, g.group(2)), (QStringList{"Bea", "Ben", "BETTY", "bob"}));
@@ -159,9 +159,9 @@ void TestListCore::equalNamesOrderedByTheOtherName()
 {
     // Ten contacts called Zoé (in any case) in no particular record order:
     // the list orders them by surname, then by record number.
-    std::vector<TEnreg> book = {contact("Zo\xe9", "Petit"), contact("Zo\xe9", "Bernard"), contact("zo\xe9", "Martin"),
-                                contact("Zo\xe9", "Durand"), contact("ZO\xc9", "Leroy"),  contact("Zo\xe9", "Bernard"),
-                                contact("Zo\xe9", "Moreau"), contact("Zo\xe9", "Arnaud"), contact("Zo\xe9", ""),
+    std::vector<TEnreg> book = {contact("Zo\xe9", "Petit"),  contact("Zo\xe9", "Bernard"), contact("zo\xe9", "Martin"),
+                                contact("Zo\xe9", "Durand"), contact("ZO\xc9", "Leroy"),   contact("Zo\xe9", "Bernard"),
+                                contact("Zo\xe9", "Moreau"), contact("Zo\xe9", "Arnaud"),  contact("Zo\xe9", ""),
                                 contact("Zo\xe9", "Girard"), contact("Yves", "Zola")};
     for (const QLocale &locale : {QLocale(QLocale::French, QLocale::France), QLocale::c()}) {
         ContactGroups g(locale);
@@ -192,7 +192,7 @@ void TestListCore::renamedContactKeepsItsRowUntilSorted()
     QCOMPARE(g.group(1), (std::vector<int>{0, 1, 2}));
     book[0].setText(TEnreg::Name, "Ayla");
     QCOMPARE(g.group(1), (std::vector<int>{0, 1, 2})); // nothing moves by itself
-    QVERIFY(!g.needsSort(book, 1));                     // until the list hears of it
+    QVERIFY(!g.needsSort(book, 1));                    // until the list hears of it
     g.noteChanged(0);
     QVERIFY(g.needsSort(book, 1));
     const std::vector<int> order = g.sortGroup(book, 1);
@@ -283,8 +283,27 @@ void TestListCore::rebuildsMatchAFreshList()
     // any mix of edits, appends and deletes they must list exactly what a
     // list built from nothing lists.
     std::mt19937 rng(7);
-    const QByteArrayList pool = {"anna", "Anna", "ANNE", "b\xE9" "a", "Ben", "\xC9ric", "eric", "Zo\xE9", "zoe", "3M",
-                                 "", " x", "Marc", "marc", "Mo", "Yann", "yves", "Quentin", "lo", "L\xE9o"};
+    const QByteArrayList pool = {"anna",
+                                 "Anna",
+                                 "ANNE",
+                                 "b\xE9"
+                                 "a",
+                                 "Ben",
+                                 "\xC9ric",
+                                 "eric",
+                                 "Zo\xE9",
+                                 "zoe",
+                                 "3M",
+                                 "",
+                                 " x",
+                                 "Marc",
+                                 "marc",
+                                 "Mo",
+                                 "Yann",
+                                 "yves",
+                                 "Quentin",
+                                 "lo",
+                                 "L\xE9o"};
     auto randomName = [&] { return pool[int(rng() % pool.size())] + QByteArray::number(int(rng() % 30)); };
     std::vector<TEnreg> book;
     for (int i = 0; i < 3000; ++i)

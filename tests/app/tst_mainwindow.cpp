@@ -1,9 +1,9 @@
-#include "support/Window.h"
 #include "app/TFExit.h"
 #include "app/TFZandolin.h"
 #include "book/BookFile.h"
 #include "platform/Dialogs.h"
 #include "settings/IniFile.h"
+#include "support/Window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,7 +20,6 @@
 using namespace TestSupport;
 
 namespace {
-
 
 QByteArray readFile(const QString &path)
 {

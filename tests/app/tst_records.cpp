@@ -38,7 +38,7 @@ QStringList enabledRecordCommands(const TFZandolin &w)
 {
     QStringList on;
     const std::initializer_list<std::pair<Cmd, const char *>> table = {
-        {Cmd::Add, "Add"}, {Cmd::Delete, "Delete"}, {Cmd::Duplicate, "Duplicate"},
+        {Cmd::Add, "Add"},   {Cmd::Delete, "Delete"}, {Cmd::Duplicate, "Duplicate"},
         {Cmd::Lock, "Lock"}, {Cmd::Unlock, "Unlock"}, {Cmd::Mail, "Mail"},
     };
     for (const auto &[cmd, name] : table)
@@ -448,7 +448,7 @@ void TestRecords::undoWithoutContact()
 
 void TestRecords::commandStatesAfterCommands_data()
 {
-    QTest::addColumn<int>("select");      // record the user clicks first, -1 none
+    QTest::addColumn<int>("select"); // record the user clicks first, -1 none
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QString>("enabled"); // Add Delete Duplicate Lock Unlock Mail
     QTest::addColumn<bool>("editable");

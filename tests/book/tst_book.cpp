@@ -154,8 +154,7 @@ void TestBook::spouseBeforeChildrenInFile()
     QCOMPARE(r.child(9), QByteArrayView("t56"));
     QCOMPARE(b.format, QByteArray("other program"));
     // Written back, the bytes are those we built.
-    QCOMPARE(BookFile::serialize(b.records, 0).mid(5 + int(std::strlen(BookSignature))),
-             file.data.mid(5 + 13));
+    QCOMPARE(BookFile::serialize(b.records, 0).mid(5 + int(std::strlen(BookSignature))), file.data.mid(5 + 13));
 }
 
 void TestBook::emptyBookSize()
@@ -184,8 +183,8 @@ void TestBook::readerEdgeCases_data()
         const QByteArray three = Bytes(head).record("a").record("b").record("c").data;
         const QByteArray two = Bytes(head).record("a").record("b").data;
         QTest::newRow("cut in the third record") << three.left(two.size() + 100) << 2 << 0 << QByteArray("ID") << false;
-        QTest::newRow("third record misses its category") << three.left(three.size() - 1) << 2 << 0
-                                                          << QByteArray("ID") << false;
+        QTest::newRow("third record misses its category")
+            << three.left(three.size() - 1) << 2 << 0 << QByteArray("ID") << false;
     }
     {
         Bytes neg(head);
@@ -195,12 +194,12 @@ void TestBook::readerEdgeCases_data()
         neg.byte(1).byte(3);
         QTest::newRow("negative length") << neg.data << 1 << 0 << QByteArray("ID") << true;
     }
-    QTest::newRow("bytes after the last record") << Bytes(head).record("a").raw("xyz").data << 1 << 0
-                                                 << QByteArray("ID") << false;
+    QTest::newRow("bytes after the last record")
+        << Bytes(head).record("a").raw("xyz").data << 1 << 0 << QByteArray("ID") << false;
     QTest::newRow("a text file") << QByteArray("# Network services\ntcpmux 1/tcp\n") << 0 << int('#')
                                  << QByteArray("work services\ntcpmux 1/tcp\n") << false;
-    QTest::newRow("text runs past the end") << Bytes(head).record("a").len(1000).raw("short").data << 1 << 0
-                                            << QByteArray("ID") << false;
+    QTest::newRow("text runs past the end")
+        << Bytes(head).record("a").len(1000).raw("short").data << 1 << 0 << QByteArray("ID") << false;
 }
 
 void TestBook::readerEdgeCases()

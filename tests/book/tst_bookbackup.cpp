@@ -31,12 +31,18 @@ private slots:
     {
         QTest::addColumn<QString>("book");
         QTest::addColumn<QString>("backup");
-        QTest::newRow("book extension") << "/b/family.zdl" << "/b/family.bak";
-        QTest::newRow("last extension only") << "/b/a.b.zdl" << "/b/a.b.bak";
-        QTest::newRow("no extension") << "/b/family" << "/b/family.bak";
-        QTest::newRow("dot in the folder only") << "/b/dir.d/family" << "/b/dir.d/family.bak";
-        QTest::newRow("name that is all extension") << "/b/.zdl" << "/b/.bak";
-        QTest::newRow("relative") << "family.zdl" << "family.bak";
+        QTest::newRow("book extension") << "/b/family.zdl"
+                                        << "/b/family.bak";
+        QTest::newRow("last extension only") << "/b/a.b.zdl"
+                                             << "/b/a.b.bak";
+        QTest::newRow("no extension") << "/b/family"
+                                      << "/b/family.bak";
+        QTest::newRow("dot in the folder only") << "/b/dir.d/family"
+                                                << "/b/dir.d/family.bak";
+        QTest::newRow("name that is all extension") << "/b/.zdl"
+                                                    << "/b/.bak";
+        QTest::newRow("relative") << "family.zdl"
+                                  << "family.bak";
     }
     void backupName()
     {

@@ -42,8 +42,8 @@ void TestCategories::builtInTable()
 {
     const CategoryTable t = CategoryTable::builtIn();
     QCOMPARE(t.count(), 8);
-    const QStringList names = {"None", "Personal", "Family", "Web", "International", "Emergency", "Buisness",
-                               "Companies"};
+    const QStringList names = {"None",          "Personal",  "Family",   "Web",
+                               "International", "Emergency", "Buisness", "Companies"};
     for (int p = 0; p < 8; ++p) {
         QCOMPARE(t.at(p).name, names[p]);
         QCOMPARE(t.at(p).iconIndex, p);
@@ -53,7 +53,7 @@ void TestCategories::builtInTable()
 void TestCategories::readFile_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QStringList>("names");   // positions 1 and up
+    QTest::addColumn<QStringList>("names"); // positions 1 and up
     QTest::addColumn<QList<int>>("icons");
 
     // Position p is read from the section numbered p+1; section 1 is never used.
@@ -64,14 +64,14 @@ void TestCategories::readFile_data()
                                                    "[Category 3]\r\nName=Club\r\nIconIndex=5\r\n")
                                      << QStringList{"Friends", "Club"} << QList<int>{1, 5};
     QTest::newRow("names in any case, as start-up spells them")
-        << QByteArray("[numberofcategories]\nNUMBER=2\n[CATEGORY 2]\nname=Golf\n")
-        << QStringList{"Golf"} << QList<int>{1};
+        << QByteArray("[numberofcategories]\nNUMBER=2\n[CATEGORY 2]\nname=Golf\n") << QStringList{"Golf"}
+        << QList<int>{1};
     QTest::newRow("missing keys take defaults")
         << QByteArray("[NumberofCategories]\nNumber=4\n[Category 3]\nName=Only\n")
         << QStringList{"Category 1", "Only", "Category 3"} << QList<int>{1, 2, 3};
     QTest::newRow("no count: eight positions")
-        << QByteArray("") << QStringList{"Category 1", "Category 2", "Category 3", "Category 4", "Category 5",
-                                         "Category 6", "Category 7"}
+        << QByteArray("")
+        << QStringList{"Category 1", "Category 2", "Category 3", "Category 4", "Category 5", "Category 6", "Category 7"}
         << QList<int>{1, 2, 3, 4, 5, 6, 7};
     QTest::newRow("count below one: the reserved position only")
         << QByteArray("[NumberOfCategories]\nNumber=-4\n") << QStringList{} << QList<int>{};
@@ -160,8 +160,7 @@ void TestCategories::imageListRejects_data()
     QTest::newRow("second image missing") << head + be32(2) + be32(3) + QByteArray("abc");
     QTest::newRow("trailing bytes") << head + be32(1) + be32(3) + QByteArray("abcd");
     QTest::newRow("zero width") << QByteArray("ZTIL") + QByteArray("\x00\x01", 2) + be32(0) + be32(16) + be32(0);
-    QTest::newRow("absurd size") << QByteArray("ZTIL") + QByteArray("\x00\x01", 2) + be32(100000) + be32(16)
-                                        + be32(0);
+    QTest::newRow("absurd size") << QByteArray("ZTIL") + QByteArray("\x00\x01", 2) + be32(100000) + be32(16) + be32(0);
 }
 
 void TestCategories::imageListRejects()

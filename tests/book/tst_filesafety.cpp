@@ -55,12 +55,18 @@ void TestFileSafety::writersOnAFullDisk_data()
     QTest::addColumn<QString>("writer");
     QTest::addColumn<QString>("message");
     // A book under the 16 KiB that a buffered writer would keep to the end.
-    QTest::newRow("small book") << "small book" << "Disk full";
-    QTest::newRow("large book") << "large book" << "Disk full";
-    QTest::newRow("settings file") << "settings" << "Unable to write to ";
-    QTest::newRow("category file") << "categories" << "Disk full";
-    QTest::newRow("image list") << "image list" << "Disk full";
-    QTest::newRow("any file") << "whole file" << "Disk full";
+    QTest::newRow("small book") << "small book"
+                                << "Disk full";
+    QTest::newRow("large book") << "large book"
+                                << "Disk full";
+    QTest::newRow("settings file") << "settings"
+                                   << "Unable to write to ";
+    QTest::newRow("category file") << "categories"
+                                   << "Disk full";
+    QTest::newRow("image list") << "image list"
+                                << "Disk full";
+    QTest::newRow("any file") << "whole file"
+                              << "Disk full";
 }
 
 void TestFileSafety::writersOnAFullDisk()
@@ -113,10 +119,14 @@ void TestFileSafety::onlyRegularFilesAreRead_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("device") << "device" << "Not a regular file";
-    QTest::newRow("fifo") << "fifo" << "Not a regular file";
-    QTest::newRow("folder") << "folder" << "File access denied";
-    QTest::newRow("missing") << "missing" << "File not found";
+    QTest::newRow("device") << "device"
+                            << "Not a regular file";
+    QTest::newRow("fifo") << "fifo"
+                          << "Not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "File access denied";
+    QTest::newRow("missing") << "missing"
+                             << "File not found";
 }
 
 void TestFileSafety::onlyRegularFilesAreRead()

@@ -118,8 +118,8 @@ void TestCrypt::fieldRunKnownAnswers()
         QByteArray plain;
         const char *stored;
     } rows[] = {
-        {"a", "sA=="},       {"abc", "k3qS"},  {"abcd", "QyBPNQ=="}, {"Ann", "Gj2n"},
-        {"Ann", "O5R4"},     {"\r\n", "cLI="}, {"\xe9t\xe9", "b6GC"},
+        {"a", "sA=="},   {"abc", "k3qS"},  {"abcd", "QyBPNQ=="},  {"Ann", "Gj2n"},
+        {"Ann", "O5R4"}, {"\r\n", "cLI="}, {"\xe9t\xe9", "b6GC"},
     };
     BookCipher c("key");
     for (const auto &row : rows) {

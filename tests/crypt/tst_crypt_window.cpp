@@ -1,6 +1,6 @@
+#include "book/BookDocument.h"
 #include "book/BookState.h"
 #include "crypt/BookCrypt.h"
-#include "book/BookDocument.h"
 #include "crypt/TFCrypt.h"
 #include "platform/Dialogs.h"
 #include "support/Modal.h"

@@ -67,9 +67,8 @@ void TestCsvSql::csvLines_data()
     QTest::newRow("every delimiter in a value is replaced")
         << std::vector<int>{23} << QByteArray(";") << QByteArray(",") << false
         << QByteArray("one,two,three;\r\ncr only lf;\r\n");
-    QTest::newRow("every line break is one blank")
-        << std::vector<int>{5, 1} << QByteArray(";") << QByteArray(",") << false
-        << QByteArray("line 1 line 2 line 3;John;\r\n;Ann;\r\n");
+    QTest::newRow("every line break is one blank") << std::vector<int>{5, 1} << QByteArray(";") << QByteArray(",")
+                                                   << false << QByteArray("line 1 line 2 line 3;John;\r\n;Ann;\r\n");
     QTest::newRow("empty delimiter: values run together, nothing replaced")
         << std::vector<int>{1, 2, 23} << QByteArray() << QByteArray(",") << false
         << QByteArray("JohnDoeone;two;three\r\nAnnO'Haracr only lf\r\n");
@@ -171,10 +170,11 @@ void TestCsvSql::sqlScripts_data()
     QTest::addColumn<bool>("create");
     QTest::addColumn<QByteArray>("expected");
     const std::vector<int> names{1, 2};
-    QTest::newRow("create and insert") << names << QByteArray("Sample") << false << false << true
-                                       << QByteArray("CREATE TABLE Sample(NAME TEXT, SURNAME TEXT, NUM INT);\r\n"
-                                                     "INSERT INTO Sample (NAME, SURNAME, NUM) VALUES ('John', 'Doe', '1');\r\n"
-                                                     "INSERT INTO Sample (NAME, SURNAME, NUM) VALUES ('Ann', 'O''Hara', '2');\r\n");
+    QTest::newRow("create and insert")
+        << names << QByteArray("Sample") << false << false << true
+        << QByteArray("CREATE TABLE Sample(NAME TEXT, SURNAME TEXT, NUM INT);\r\n"
+                      "INSERT INTO Sample (NAME, SURNAME, NUM) VALUES ('John', 'Doe', '1');\r\n"
+                      "INSERT INTO Sample (NAME, SURNAME, NUM) VALUES ('Ann', 'O''Hara', '2');\r\n");
     QTest::newRow("insert alone still names the columns")
         << names << QByteArray("Sample") << false << false << false
         << QByteArray("INSERT INTO Sample (NAME, SURNAME, NUM) VALUES ('John', 'Doe', '1');\r\n"
@@ -191,13 +191,15 @@ void TestCsvSql::sqlScripts_data()
         << std::vector<int>{2, 1} << QByteArray("Sample") << true << false << false
         << QByteArray("UPDATE Sample SET SURNAME ='Doe', NAME = 'John' WHERE NUM = '1';\r\n"
                       "UPDATE Sample SET SURNAME ='O''Hara', NAME = 'Ann' WHERE NUM = '2';\r\n");
-    QTest::newRow("two mobile columns") << std::vector<int>{15, 40} << QByteArray("m") << false << false << true
-                                        << QByteArray("CREATE TABLE m(CELLULAR TEXT, COMPANYMOBILE TEXT, NUM INT);\r\n"
-                                                      "INSERT INTO m (CELLULAR, COMPANYMOBILE, NUM) VALUES ('', '', '1');\r\n"
-                                                      "INSERT INTO m (CELLULAR, COMPANYMOBILE, NUM) VALUES ('06', '07', '2');\r\n");
+    QTest::newRow("two mobile columns")
+        << std::vector<int>{15, 40} << QByteArray("m") << false << false << true
+        << QByteArray("CREATE TABLE m(CELLULAR TEXT, COMPANYMOBILE TEXT, NUM INT);\r\n"
+                      "INSERT INTO m (CELLULAR, COMPANYMOBILE, NUM) VALUES ('', '', '1');\r\n"
+                      "INSERT INTO m (CELLULAR, COMPANYMOBILE, NUM) VALUES ('06', '07', '2');\r\n");
     QTest::newRow("line breaks stay inside the quotes; children")
         << std::vector<int>{5, 47} << QByteArray("s") << false << false << false
-        << QByteArray("INSERT INTO s (STREET, CHILDREN, NUM) VALUES ('line 1\r\nline 2\r\nline 3', 'Tom/Lea/////////', '1');\r\n"
+        << QByteArray("INSERT INTO s (STREET, CHILDREN, NUM) VALUES ('line 1\r\nline 2\r\nline 3', 'Tom/Lea/////////', "
+                      "'1');\r\n"
                       "INSERT INTO s (STREET, CHILDREN, NUM) VALUES ('', '//////////', '2');\r\n");
 }
 

@@ -18,7 +18,7 @@ TEnreg contact(const QByteArray &name, const QByteArray &surname, int category =
 // Record numbers: 0 Zoe, 1 adam, 2 Émile, 3 Bob, 4 Adele, 5 "" (empty name).
 std::vector<TEnreg> sampleBook()
 {
-    return {contact("Zoe", "Abel", 1),   contact("adam", "Zed", 2), contact("\xC9mile", "Roy", 1),
+    return {contact("Zoe", "Abel", 1),   contact("adam", "Zed", 2),  contact("\xC9mile", "Roy", 1),
             contact("Bob", "Martin", 0), contact("Adele", "Roy", 1), contact("", "Nobody", 2)};
 }
 
@@ -54,7 +54,7 @@ void TestOutputList::takesRowsByCheckState()
 {
     QFETCH(bool, checkBoxes);
     QFETCH(std::vector<int>, expected);
-    const std::vector<ListedRow> rows = {{-1, false}, {4, true}, {1, false}, {-1, true},
+    const std::vector<ListedRow> rows = {{-1, false}, {4, true},  {1, false}, {-1, true},
                                          {3, true},   {0, false}, {2, false}};
     OutputListState o;
     o.PrintPosition = 5;

@@ -89,7 +89,8 @@ QByteArray stepByStep(const QList<QByteArray> &tpl, const std::vector<TEnreg> &b
             for (int n : TemplateEngine::itemFieldOrder()) {
                 const FieldInfo &f = *FieldTable::byNumber(n);
                 TemplateEngine::replaceMacro(line, f.macro,
-                                             FieldTable::value(book[size_t(record)], f, TemplateEngine::ChildSeparator));
+                                             FieldTable::value(book[size_t(record)], f,
+                                                               TemplateEngine::ChildSeparator));
             }
             globals(line, c.BookCount - 1);
             out += line + "\r\n";
@@ -133,12 +134,10 @@ void TestTemplate::render_data()
     QTest::newRow("header, block per contact, footer")
         << QByteArray("<ul>\n$$ITEM_BEGIN\n<li>$$ITEM_NAME $$ITEM_SURNAME</li>\n$$ITEM_END\n</ul>") << both
         << QByteArray("<ul>\r\n\r\n<li>John Doe</li>\r\n<li>Ann O'Hara</li>\r\n\r\n</ul>\r\n");
-    QTest::newRow("the last begin line wins")
-        << QByteArray("a $$ITEM_BEGIN\n$$ITEM_BEGIN\n$$ITEM_NAME\n$$ITEM_END") << both
-        << QByteArray("a $$ITEM_BEGIN\r\n\r\nJohn\r\nAnn\r\n\r\n");
-    QTest::newRow("the last end line wins")
-        << QByteArray("$$ITEM_BEGIN\n$$ITEM_NAME\n$$ITEM_END x\n$$ITEM_END") << both
-        << QByteArray("\r\nJohn\r\n$$ITEM_END x\r\nAnn\r\n$$ITEM_END x\r\n\r\n");
+    QTest::newRow("the last begin line wins") << QByteArray("a $$ITEM_BEGIN\n$$ITEM_BEGIN\n$$ITEM_NAME\n$$ITEM_END")
+                                              << both << QByteArray("a $$ITEM_BEGIN\r\n\r\nJohn\r\nAnn\r\n\r\n");
+    QTest::newRow("the last end line wins") << QByteArray("$$ITEM_BEGIN\n$$ITEM_NAME\n$$ITEM_END x\n$$ITEM_END") << both
+                                            << QByteArray("\r\nJohn\r\n$$ITEM_END x\r\nAnn\r\n$$ITEM_END x\r\n\r\n");
     QTest::newRow("tags around the begin marker are written once")
         << QByteArray("<table>$$ITEM_BEGIN</table>\n<tr>$$ITEM_NAME</tr>\n$$ITEM_END") << both
         << QByteArray("<table></table>\r\n<tr>John</tr>\r\n<tr>Ann</tr>\r\n\r\n");
@@ -158,13 +157,13 @@ void TestTemplate::render_data()
     QTest::newRow("a two-line comment splits the output line")
         << QByteArray("$$ITEM_BEGIN\n[$$ITEM_COMMENT]\n$$ITEM_END") << std::vector<int>{0}
         << QByteArray("\r\n[line 1\r\nline 2]\r\n\r\n");
-    QTest::newRow("values are not escaped")
-        << QByteArray("$$ITEM_BEGIN\n$$ITEM_STREET\n$$ITEM_END") << std::vector<int>{0}
-        << QByteArray("\r\n<b>&\"'</b>\r\n\r\n");
+    QTest::newRow("values are not escaped") << QByteArray("$$ITEM_BEGIN\n$$ITEM_STREET\n$$ITEM_END")
+                                            << std::vector<int>{0} << QByteArray("\r\n<b>&\"'</b>\r\n\r\n");
     QTest::newRow("ten separators after the children")
         << QByteArray("$$ITEM_BEGIN\n$$ITEM_CHILDREN|\n$$ITEM_END") << both
-        << QByteArray("\r\nTom<BR>Lea<BR><BR><BR><BR><BR><BR><BR><BR><BR>|\r\n<BR><BR><BR><BR><BR><BR><BR><BR><BR><BR>|\r\n"
-                      "\r\n");
+        << QByteArray(
+               "\r\nTom<BR>Lea<BR><BR><BR><BR><BR><BR><BR><BR><BR>|\r\n<BR><BR><BR><BR><BR><BR><BR><BR><BR><BR>|\r\n"
+               "\r\n");
     QTest::newRow("macro text in a value: later steps fill it in")
         << QByteArray("$$ITEM_BEGIN\n$$ITEM_COMMENT\n$$ITEM_END") << std::vector<int>{1}
         << QByteArray("\r\n05/03/2024, $$ITEM_NAME and Sam\r\n\r\n");
@@ -172,11 +171,12 @@ void TestTemplate::render_data()
         << QByteArray("$$ITEM_BEGIN\n$$ITEM_$$ITEM_NAMECOMMENT\n$$ITEM_NAME$ITEM_SURNAME\n$$ITEM_END")
         << std::vector<int>{2, 3} << QByteArray("\r\ncomment 2\r\n$ITEM_SURNAME\r\n$$ITEM_$COMMENT\r\nSmith\r\n\r\n");
     QTest::newRow("an empty output list") << QByteArray("h\na$$ITEM_BEGIN\n$$ITEM_NAME\nb$$ITEM_END\nf")
-                                         << std::vector<int>{} << QByteArray("h\r\na\r\nb\r\nf\r\n");
+                                          << std::vector<int>{} << QByteArray("h\r\na\r\nb\r\nf\r\n");
     QTest::newRow("a block of no lines") << QByteArray("$$ITEM_BEGIN\n$$ITEM_END") << both << QByteArray("\r\n\r\n");
     QTest::newRow("code page bytes go out as they are")
         << QByteArray("\xE9\x80\n$$ITEM_BEGIN\n\xA0$$ITEM_BIRTHDAY\n$$ITEM_END") << std::vector<int>{0}
-        << QByteArray("\xE9\x80\r\n\r\n\xA0" "01/02/1990\r\n\r\n");
+        << QByteArray("\xE9\x80\r\n\r\n\xA0"
+                      "01/02/1990\r\n\r\n");
 }
 
 void TestTemplate::render()
@@ -195,13 +195,13 @@ void TestTemplate::problems_data()
     QTest::addColumn<QByteArray>("tpl");
     QTest::addColumn<std::vector<int>>("problems");
     QTest::newRow("no begin line") << QByteArray("a\n$$ITEM_END") << std::vector<int>{6};
-    QTest::newRow("no end line (it is also before the begin)") << QByteArray("$$ITEM_BEGIN\na")
-                                                                << std::vector<int>{7, 8};
+    QTest::newRow("no end line (it is also before the begin)")
+        << QByteArray("$$ITEM_BEGIN\na") << std::vector<int>{7, 8};
     QTest::newRow("no marker at all") << QByteArray("<p>") << std::vector<int>{6, 7};
     QTest::newRow("no line at all") << QByteArray() << std::vector<int>{6, 7};
     QTest::newRow("end before begin") << QByteArray("$$ITEM_END\n$$ITEM_BEGIN") << std::vector<int>{8};
-    QTest::newRow("last end before last begin") << QByteArray("$$ITEM_BEGIN\n$$ITEM_END\n$$ITEM_BEGIN")
-                                                << std::vector<int>{8};
+    QTest::newRow("last end before last begin")
+        << QByteArray("$$ITEM_BEGIN\n$$ITEM_END\n$$ITEM_BEGIN") << std::vector<int>{8};
     QTest::newRow("both markers on one line") << QByteArray("x\n$$ITEM_BEGIN $$ITEM_END\ny") << std::vector<int>{8};
     QTest::newRow("markers in lower case") << QByteArray("$$item_begin\n$$item_end") << std::vector<int>{6, 7};
 }
@@ -314,9 +314,10 @@ void TestTemplate::linesOf_data()
     QTest::addColumn<QList<QByteArray>>("expected");
     QTest::addColumn<bool>("lossless");
     QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QList<QByteArray>{"a", "b"} << true;
-    QTest::newRow("a final break ends the last line") << QStringLiteral("a\nb\n") << QList<QByteArray>{"a", "b"} << true;
-    QTest::newRow("lone CR and LF, empty lines") << QStringLiteral("a\rb\n\r\nc") << QList<QByteArray>{"a", "b", "", "c"}
-                                                 << true;
+    QTest::newRow("a final break ends the last line")
+        << QStringLiteral("a\nb\n") << QList<QByteArray>{"a", "b"} << true;
+    QTest::newRow("lone CR and LF, empty lines")
+        << QStringLiteral("a\rb\n\r\nc") << QList<QByteArray>{"a", "b", "", "c"} << true;
     QTest::newRow("nothing") << QString() << QList<QByteArray>{} << true;
     QTest::newRow("one empty line") << QStringLiteral("\n") << QList<QByteArray>{""} << true;
     QTest::newRow("code page") << QStringLiteral("\u00e9\u20ac") << QList<QByteArray>{"\xE9\x80"} << true;

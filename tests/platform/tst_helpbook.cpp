@@ -48,7 +48,8 @@ void TestHelpBook::readsPagesIndexAndContexts()
 void TestHelpBook::indexDefaultsToTheFirstPage()
 {
     for (const QByteArray &header : {QByteArray(), QByteArray("@@index nowhere.html\n")}) {
-        const Result<HelpBook> r = HelpBook::parse("ZANDOLIN HELP 1\n" + header + "@@page one.html\nx\n@@page two.html\ny\n");
+        const Result<HelpBook> r = HelpBook::parse("ZANDOLIN HELP 1\n" + header
+                                                   + "@@page one.html\nx\n@@page two.html\ny\n");
         QVERIFY(r.ok);
         QCOMPARE(r.value.indexPage(), QStringLiteral("one.html"));
     }

@@ -300,8 +300,8 @@ void TestLanguage::valuesAreReadAsTheIniLayerReadsThem_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("names in any case") << QByteArray("[STATUSBAR]\r\ncontacttext=Fiches: \r\n")
                                        << QStringLiteral("Fiches:");
-    QTest::newRow("quotes keep a trailing blank") << QByteArray("[StatusBar]\r\nContactText=\"Fiches : \"\r\n")
-                                                  << QStringLiteral("Fiches : ");
+    QTest::newRow("quotes keep a trailing blank")
+        << QByteArray("[StatusBar]\r\nContactText=\"Fiches : \"\r\n") << QStringLiteral("Fiches : ");
     QTest::newRow("code page") << QByteArray("[StatusBar]\nContactText=\xC9l\xE9ments \x80\n")
                                << QStringLiteral("\u00c9l\u00e9ments \u20ac");
     QTest::newRow("UTF-8 with byte order mark")
@@ -353,15 +353,13 @@ void TestLanguage::languageListAndLookup()
     for (const char *name : {"French.lang", "English.lang", "German.lang", "notes.txt", "Old.lang.bak", "Upper.LANG"})
         writeBytes(paths.languagesDir() + QLatin1Char('/') + QLatin1String(name), "[StatusBar]\r\n");
     QDir().mkpath(paths.languagesDir() + QStringLiteral("/Folder.lang"));
-    QCOMPARE(LanguageFiles::list(paths),
-             (QStringList{QStringLiteral("English"), QStringLiteral("French"), QStringLiteral("German"),
-                          QStringLiteral("Upper")}));
+    QCOMPARE(LanguageFiles::list(paths), (QStringList{QStringLiteral("English"), QStringLiteral("French"),
+                                                      QStringLiteral("German"), QStringLiteral("Upper")}));
 
     QCOMPARE(LanguageFiles::find(paths, QStringLiteral("German")), paths.languageFile(QStringLiteral("German")));
     // Names match in any case, as on the system the files come from.
     QCOMPARE(LanguageFiles::find(paths, QStringLiteral("german")), paths.languageFile(QStringLiteral("German")));
-    QCOMPARE(LanguageFiles::find(paths, QStringLiteral("Upper")),
-             paths.languagesDir() + QStringLiteral("/Upper.LANG"));
+    QCOMPARE(LanguageFiles::find(paths, QStringLiteral("Upper")), paths.languagesDir() + QStringLiteral("/Upper.LANG"));
     QVERIFY(LanguageFiles::find(paths, QStringLiteral("Klingon")).isEmpty());
     QVERIFY(LanguageFiles::find(paths, QStringLiteral("Folder")).isEmpty());
     QVERIFY(LanguageFiles::find(paths, QString()).isEmpty());
@@ -373,11 +371,16 @@ void TestLanguage::helpLanguageAndFile_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("help");
-    QTest::newRow("French") << "French" << "French";
-    QTest::newRow("English") << "English" << "English";
-    QTest::newRow("German") << "German" << "English";
-    QTest::newRow("other case") << "french" << "English";
-    QTest::newRow("empty") << "" << "English";
+    QTest::newRow("French") << "French"
+                            << "French";
+    QTest::newRow("English") << "English"
+                             << "English";
+    QTest::newRow("German") << "German"
+                            << "English";
+    QTest::newRow("other case") << "french"
+                                << "English";
+    QTest::newRow("empty") << ""
+                           << "English";
 }
 
 void TestLanguage::helpLanguageAndFile()

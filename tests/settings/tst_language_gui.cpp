@@ -1,22 +1,23 @@
-#include "support/Window.h"
 #include "app/ContactList.h"
 #include "app/FormTexts.h"
+#include "app/HelpCommands.h"
 #include "app/RecordForm.h"
 #include "app/TFAbout.h"
 #include "app/TFZandolin.h"
-#include "app/HelpCommands.h"
-#include "tools/TFFind.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Shell.h"
 #include "settings/IniFile.h"
 #include "settings/Texts.h"
+#include "support/Window.h"
+#include "tools/TFFind.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QHeaderView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -78,16 +78,20 @@ struct FixtureForm
             if (i != 1 || withBusinessPage)
                 tabs.addTab(page[i], QStringLiteral("tab%1").arg(i));
         }
-        group(0, "address", {"FlatEdit1", "FlatEdit2", "FlatEdit3", "FlatEdit14", "FlatMemo1", "FlatEdit4",
-                             "FlatEdit5", "FlatEdit6", "FlatEdit7"});
-        group(0, "phones", {"FlatEdit8", "FlatEdit9", "FlatEdit40", "FlatEdit10", "FlatEdit11", "FlatEdit12",
-                            "FlatEdit13"}, true);
+        group(0, "address",
+              {"FlatEdit1", "FlatEdit2", "FlatEdit3", "FlatEdit14", "FlatMemo1", "FlatEdit4", "FlatEdit5", "FlatEdit6",
+               "FlatEdit7"});
+        group(0, "phones",
+              {"FlatEdit8", "FlatEdit9", "FlatEdit40", "FlatEdit10", "FlatEdit11", "FlatEdit12", "FlatEdit13"}, true);
         group(0, "elec", {"FlatEdit15", "FlatEdit18", "FlatEdit19", "FlatEdit16", "FlatEdit17", "JvDateEdit1"});
         if (withBusinessPage) {
-            group(1, "business", {"FlatEdit27", "FlatMemo3", "FlatEdit29", "FlatEdit30", "FlatEdit31", "FlatEdit32",
-                                  "FlatEdit22", "FlatEdit28", "FlatEdit37", "FlatEdit38"});
-            group(1, "cphones", {"FlatEdit33", "FlatEdit34", "FlatEdit20", "FlatEdit21", "FlatEdit23", "FlatEdit24",
-                                 "FlatEdit25", "FlatEdit26"}, true);
+            group(1, "business",
+                  {"FlatEdit27", "FlatMemo3", "FlatEdit29", "FlatEdit30", "FlatEdit31", "FlatEdit32", "FlatEdit22",
+                   "FlatEdit28", "FlatEdit37", "FlatEdit38"});
+            group(1, "cphones",
+                  {"FlatEdit33", "FlatEdit34", "FlatEdit20", "FlatEdit21", "FlatEdit23", "FlatEdit24", "FlatEdit25",
+                   "FlatEdit26"},
+                  true);
             group(1, "celec", {"FlatEdit35", "FlatEdit42", "FlatEdit43", "FlatEdit36"});
         }
         QGroupBox *family = group(2, "family", {"FlatEdit39", "ListView1"});
@@ -430,7 +434,8 @@ void TestLanguageGui::otherLanguageUsesEnglishHelp()
     QCOMPARE(menuTitle(*w, "ActionEdit"), QStringLiteral("&Edit"));
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Kontakte: 0"));
     QCOMPARE(w->help().helpLanguage(), QStringLiteral("English"));
-    QCOMPARE(w->help().helpFile(), QFileInfo(m_dir->filePath(QStringLiteral("help/zandolinEnglish.chm"))).absoluteFilePath());
+    QCOMPARE(w->help().helpFile(),
+             QFileInfo(m_dir->filePath(QStringLiteral("help/zandolinEnglish.chm"))).absoluteFilePath());
 
     triggerAction(w->action(Cmd::HelpIndex));
     HelpViewer *help = w->help().helpViewer();
@@ -497,10 +502,10 @@ void TestLanguageGui::categoryPickers()
     QComboBox *filter = w->categoryFilter();
     QComboBox *record = w->recordForm()->categoryPicker();
     QCOMPARE(record->objectName(), QStringLiteral("ICBCat"));
-    const QStringList french = {QStringLiteral("Aucune"),    QStringLiteral("Personnel"), QStringLiteral("Famille"),
-                                QStringLiteral("Web"),       QStringLiteral("International"),
-                                QStringLiteral("Urgence"),   QStringLiteral("Affaires"),
-                                QStringLiteral("Soci\u00e9t\u00e9s")};
+    const QStringList french = {QStringLiteral("Aucune"),        QStringLiteral("Personnel"),
+                                QStringLiteral("Famille"),       QStringLiteral("Web"),
+                                QStringLiteral("International"), QStringLiteral("Urgence"),
+                                QStringLiteral("Affaires"),      QStringLiteral("Soci\u00e9t\u00e9s")};
     for (QComboBox *picker : {filter, record}) {
         picker->clear();
         for (int i = 0; i < entries; ++i)
@@ -531,33 +536,44 @@ void TestLanguageGui::recordFormTexts_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("expected"); // "kind:control=text"
 
-    QTest::newRow("defaults")
-        << QByteArray("[StatusBar]\r\n")
-        << QStringList{"tab:0=General", "tab:1=Buisness", "tab:2=Personal", "label:FlatEdit1=First Name:",
-                       "label:FlatEdit8=Personnal:", "label:JvDateEdit1=Birthday:", "label:ListView1=Children:",
-                       "group:FlatEdit1=Civil address", "group:FlatEdit8=Phone numbers",
-                       "group:FlatEdit27=Company adress", "group:FlatMemoComments=Miscellaneous",
-                       "group:FlatEdit39=Family", "button:CorelButton1=Add", "button:CorelButton3=Delete",
-                       "label:FlatMemo3=Street:", "label:FlatEdit35=E Mail:", "label:FlatEdit36=Web site 1:"};
+    QTest::newRow("defaults") << QByteArray("[StatusBar]\r\n")
+                              << QStringList{"tab:0=General",
+                                             "tab:1=Buisness",
+                                             "tab:2=Personal",
+                                             "label:FlatEdit1=First Name:",
+                                             "label:FlatEdit8=Personnal:",
+                                             "label:JvDateEdit1=Birthday:",
+                                             "label:ListView1=Children:",
+                                             "group:FlatEdit1=Civil address",
+                                             "group:FlatEdit8=Phone numbers",
+                                             "group:FlatEdit27=Company adress",
+                                             "group:FlatMemoComments=Miscellaneous",
+                                             "group:FlatEdit39=Family",
+                                             "button:CorelButton1=Add",
+                                             "button:CorelButton3=Delete",
+                                             "label:FlatMemo3=Street:",
+                                             "label:FlatEdit35=E Mail:",
+                                             "label:FlatEdit36=Web site 1:"};
     // The later key of a group wins; a file with only the earlier one
     // still shows the later one's text.
     QTest::newRow("only the earlier business key")
         << QByteArray("[Main Window]\r\nFZandolin.BusinessGB=Earlier\r\nFZandolin.MiscGroupBox=Earlier\r\n")
         << QStringList{"group:FlatEdit27=Company adress", "group:FlatMemoComments=Miscellaneous"};
-    QTest::newRow("both business keys")
-        << QByteArray("[Main Window]\r\nFZandolinCompAddressGB=Later\r\nFZandolin.BusinessGB=Earlier\r\n"
-                      "FZandolinMiscGB=Later misc\r\n")
-        << QStringList{"group:FlatEdit27=Later", "group:FlatMemoComments=Later misc"};
+    QTest::newRow("both business keys") << QByteArray(
+        "[Main Window]\r\nFZandolinCompAddressGB=Later\r\nFZandolin.BusinessGB=Earlier\r\n"
+        "FZandolinMiscGB=Later misc\r\n")
+                                        << QStringList{"group:FlatEdit27=Later", "group:FlatMemoComments=Later misc"};
     // The business address, e-mail and web labels repeat the general ones.
     QTest::newRow("copied labels")
         << QByteArray("[Main Window]\r\nFZandolinStreet=Rue :\r\nFZandolinCity=Ville :\r\n"
                       "FZandolinPostCode=CP :\r\nFZandolinProv=R\xE9gion :\r\nFZandolinCountry=Pays :\r\n"
                       "FZandolinEmail=Courriel :\r\nFZandolinEmail2=Courriel 2 :\r\nFZandolinEmail3=Courriel 3 :\r\n"
                       "FZandolinWeb1=Site 1 :\r\nFZandolinCompany=Soci\xE9t\xE9 :\r\n")
-        << QStringList{"label:FlatMemo3=Rue :", "label:FlatEdit29=Ville :", "label:FlatEdit30=CP :",
-                       "label:FlatEdit31=R\u00e9gion :", "label:FlatEdit32=Pays :", "label:FlatEdit35=Courriel :",
-                       "label:FlatEdit42=Courriel 2 :", "label:FlatEdit43=Courriel 3 :",
-                       "label:FlatEdit36=Site 1 :", "label:FlatEdit27=Soci\u00e9t\u00e9 :",
+        << QStringList{"label:FlatMemo3=Rue :",           "label:FlatEdit29=Ville :",
+                       "label:FlatEdit30=CP :",           "label:FlatEdit31=R\u00e9gion :",
+                       "label:FlatEdit32=Pays :",         "label:FlatEdit35=Courriel :",
+                       "label:FlatEdit42=Courriel 2 :",   "label:FlatEdit43=Courriel 3 :",
+                       "label:FlatEdit36=Site 1 :",       "label:FlatEdit27=Soci\u00e9t\u00e9 :",
                        "label:FlatEdit33=Company phone:", "label:FlatEdit34=Company fax:"};
 }
 

@@ -205,7 +205,7 @@ void TestSettings::settingsFromFile()
     QCOMPARE(s.loadDir, paths.filesDir());
     QCOMPARE(s.exportDir, paths.filesDir());
     QCOMPARE(s.importDir, paths.filesDir());
-    QCOMPARE(s.Col3, 60); // not read while the third column is hidden
+    QCOMPARE(s.Col3, 60);    // not read while the third column is hidden
     QCOMPARE(s.FormX, 5000); // the window clamps it to the screen
     QVERIFY(s.Icones[4] && !s.Icones[0]);
 }

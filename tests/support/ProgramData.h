@@ -7,8 +7,8 @@
 // Puts the shipped language and help files into a test's program folder,
 // as the build puts them beside the executable, so a window started there
 // finds its language file and its help file. Returns false on a failed copy.
-inline bool installProgramData(const QString &programDir, const QStringList &folders = {QStringLiteral("languages"),
-                                                                                       QStringLiteral("help")})
+inline bool installProgramData(const QString &programDir,
+                               const QStringList &folders = {QStringLiteral("languages"), QStringLiteral("help")})
 {
     for (const QString &folder : folders) {
         const QDir from(QStringLiteral(ZANDOLIN_DATA_DIR "/") + folder);
