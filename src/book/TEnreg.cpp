@@ -4,21 +4,6 @@
 
 #include <cstring>
 
-quint32 TEnreg::endOf(int slot) const
-{
-    return qFromLittleEndian<quint32>(m_block.constData() + slot * sizeof(quint32));
-}
-
-QByteArrayView TEnreg::text(int slot) const
-{
-    Q_ASSERT(slot >= 0 && slot < TextCount);
-    if (m_block.isEmpty())
-        return {};
-    const quint32 begin = slot == 0 ? 0 : endOf(slot - 1);
-    const quint32 end = endOf(slot);
-    return QByteArrayView(m_block.constData() + HeaderBytes + begin, qsizetype(end - begin));
-}
-
 std::array<QByteArrayView, TEnreg::TextCount> TEnreg::texts() const
 {
     std::array<QByteArrayView, TextCount> out;

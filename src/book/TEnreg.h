@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtEndian>
 
 #include <array>
 #include <cstdint>
@@ -71,7 +72,14 @@ public:
 
     TEnreg() = default;
 
-    QByteArrayView text(int slot) const;
+    QByteArrayView text(int slot) const
+    {
+        Q_ASSERT(slot >= 0 && slot < TextCount);
+        if (m_block.isEmpty())
+            return {};
+        const quint32 begin = slot == 0 ? 0 : endOf(slot - 1);
+        return QByteArrayView(m_block.constData() + HeaderBytes + begin, qsizetype(endOf(slot) - begin));
+    }
     QByteArray textCopy(int slot) const { return text(slot).toByteArray(); }
     bool isEmpty(int slot) const { return text(slot).isEmpty(); }
     void setText(int slot, QByteArrayView value);
@@ -99,7 +107,8 @@ public:
     qsizetype textBytes() const;
 
 private:
-    quint32 endOf(int slot) const;
+    // Readers walk many records: these stay inline.
+    quint32 endOf(int slot) const { return qFromLittleEndian<quint32>(m_block.constData() + slot * sizeof(quint32)); }
     // Empty when every text is empty; else HeaderBytes of little-endian
     // uint32 end offsets (relative to the text area) then the texts.
     QByteArray m_block;
