@@ -1,4 +1,5 @@
 #include "ExportCommand.h"
+#include "CliCommon.h"
 
 #include "book/BookFile.h"
 #include "core/Codec.h"
@@ -22,18 +23,15 @@ const char *const ExportUsage =
     "       zdl export sql BOOK OUT --fields N[,N...] [--table NAME] [--update] [--drop] [--create] [--category K]\n"
     "       zdl export html BOOK TEMPLATE OUT [--category K]\n";
 
+using Cli::fail;
+using Cli::sameFile;
+
 namespace {
 
 int usage(const QString &why)
 {
     std::fprintf(stderr, "zdl export: %s\nusage:\n%s", qPrintable(why), ExportUsage);
     return 2;
-}
-
-int fail(const QString &what, const QString &message)
-{
-    std::fprintf(stderr, "zdl: %s: %s\n", qPrintable(what), qPrintable(message));
-    return 1;
 }
 
 struct Args
@@ -125,12 +123,6 @@ bool inCodePage(const QString &text, QByteArray &out)
     bool lossless = true;
     out = Codec::encode(text, &lossless);
     return lossless;
-}
-
-bool sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo x(a), y(b);
-    return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
 }
 
 QString templateProblem(int problem)

@@ -1,4 +1,5 @@
 #include "ImportCommand.h"
+#include "CliCommon.h"
 
 #include "book/BookDocument.h"
 #include "book/BookFile.h"
@@ -22,24 +23,15 @@ const char *const ImportUsage = "       zdl import csv BOOK CSVFILE OUT --column
                                 "       zdl import vcard BOOK IN.vcf OUT\n"
                                 "       zdl export vcard BOOK OUT.vcf [--version 3|4] [--category K]\n";
 
+using Cli::fail;
+using Cli::sameFile;
+
 namespace {
 
 int usage(const QString &why)
 {
     std::fprintf(stderr, "zdl: %s\nusage:\n%s", qPrintable(why), ImportUsage);
     return 2;
-}
-
-int fail(const QString &what, const QString &message)
-{
-    std::fprintf(stderr, "zdl: %s: %s\n", qPrintable(what), qPrintable(message));
-    return 1;
-}
-
-bool sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo x(a), y(b);
-    return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
 }
 
 // Options and positional arguments after "import FORMAT" or "export vcard".

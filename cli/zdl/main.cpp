@@ -1,4 +1,5 @@
 // zdl: book files from the command line, for scripts and checks without a window.
+#include "CliCommon.h"
 #include "ExportCommand.h"
 #include "ImportCommand.h"
 #include "book/BookFile.h"
@@ -20,6 +21,9 @@
 #include <iostream>
 #include <string>
 
+using Cli::fail;
+using Cli::sameFile;
+
 namespace {
 
 int usage()
@@ -34,12 +38,6 @@ int usage()
     std::fputs(ExportUsage, stderr);
     std::fputs(ImportUsage, stderr);
     return 2;
-}
-
-int fail(const QString &what, const QString &message)
-{
-    std::fprintf(stderr, "zdl: %s: %s\n", qPrintable(what), qPrintable(message));
-    return 1;
 }
 
 // A file the reader could not read to its end: say how far it got, so a

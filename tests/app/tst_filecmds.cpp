@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
 #include "support/Window.h"
 
@@ -41,25 +42,6 @@ QStringList storedRecentFiles(const IniFile &ini)
         out << ini.readString(QStringLiteral("MRUList"), QStringLiteral("MRU%1").arg(k));
     return out;
 }
-
-// While alive, files this process writes cannot grow past `bytes`: the
-// writer meets the same refusal as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lim = m_saved;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "support/Window.h"
 
 #include "app/ContactList.h"
@@ -122,25 +123,6 @@ QStringList recentCaptions(const TemplatePage *page)
         out << a->text();
     return out;
 }
-
-// While alive, no file this process writes can grow past `bytes`: the
-// writer meets the refusal of a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lim = m_saved;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 const char kListTemplate[] = "<ul>$$ITEM_BEGIN\n<li>$$ITEM_NAME $$ITEM_SURNAME</li>\n$$ITEM_END</ul>";
 
