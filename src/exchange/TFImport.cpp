@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "settings/LanguageKeys.h"
 #include "settings/Texts.h"
+#include "ui/Icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,9 +60,7 @@ TFImport::TFImport(QWidget *parent) : QDialog(parent)
     side->setAutoFillBackground(true);
     auto *sideLayout = new QVBoxLayout(side);
     auto *picture = named(new QLabel(side), "Image1");
-    picture->setPixmap(
-        QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"), QIcon::fromTheme(QStringLiteral("text-x-generic")))
-            .pixmap(48, 48));
+    picture->setPixmap(exportFormatIcon(ExportFormat::Csv).pixmap(40, 40));
     picture->setAlignment(Qt::AlignHCenter);
     m_format = named(new QLabel(QStringLiteral("CSV"), side), "LabelFormat");
     QFont bold = m_format->font();
@@ -129,16 +128,16 @@ TFImport::TFImport(QWidget *parent) : QDialog(parent)
     optionRow->addWidget(m_delimiter);
     optionRow->addSpacing(16);
     optionRow->addWidget(m_encodingLabel);
-    optionRow->addWidget(m_encoding, 1);
-    optionRow->addSpacing(16);
-    optionRow->addWidget(m_quoted);
-    optionRow->addSpacing(8);
-    optionRow->addWidget(m_headings);
+    optionRow->addWidget(m_encoding);
+    optionRow->addStretch();
     form->addLayout(optionRow, 1, 1, 1, 3);
     form->addWidget(m_fieldsLabel, 2, 0);
     auto *fieldRow = new QHBoxLayout;
     fieldRow->addWidget(m_fields);
     fieldRow->addStretch();
+    fieldRow->addWidget(m_quoted);
+    fieldRow->addSpacing(12);
+    fieldRow->addWidget(m_headings);
     form->addLayout(fieldRow, 2, 1, 1, 3);
     form->setColumnStretch(1, 1);
 
