@@ -59,16 +59,16 @@ TFImport::TFImport(QWidget *parent) : QDialog(parent)
     side->setPalette(shade);
     side->setAutoFillBackground(true);
     auto *sideLayout = new QVBoxLayout(side);
-    auto *picture = named(new QLabel(side), "Image1");
-    picture->setPixmap(exportFormatIcon(ExportFormat::Csv).pixmap(40, 40));
-    picture->setAlignment(Qt::AlignHCenter);
+    m_picture = named(new QLabel(side), "Image1");
+    m_picture->setPixmap(exportFormatIcon(ExportFormat::Csv).pixmap(40, 40));
+    m_picture->setAlignment(Qt::AlignHCenter);
     m_format = named(new QLabel(QStringLiteral("CSV"), side), "LabelFormat");
     QFont bold = m_format->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     m_format->setFont(bold);
     m_format->setAlignment(Qt::AlignHCenter);
-    sideLayout->addWidget(picture);
+    sideLayout->addWidget(m_picture);
     sideLayout->addWidget(m_format);
     sideLayout->addStretch();
 
@@ -245,6 +245,7 @@ void TFImport::loadFile()
     }
     const bool vcard = m_cards.has_value();
     m_format->setText(vcard ? QStringLiteral("vCard") : QStringLiteral("CSV"));
+    m_picture->setPixmap(exportFormatIcon(vcard ? ExportFormat::VCard : ExportFormat::Csv).pixmap(40, 40));
     for (QWidget *w : std::initializer_list<QWidget *>{m_delimiter, m_encoding, m_quoted, m_headings, m_fields, m_view})
         w->setEnabled(!vcard);
     {

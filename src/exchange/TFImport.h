@@ -83,7 +83,7 @@ private:
     QCheckBox *m_quoted, *m_headings;
     QTableView *m_view;
     ImportPreview *m_preview;
-    QLabel *m_fileLabel, *m_delimiterLabel, *m_fieldsLabel, *m_encodingLabel, *m_notice, *m_format;
+    QLabel *m_fileLabel, *m_delimiterLabel, *m_fieldsLabel, *m_encodingLabel, *m_notice, *m_format, *m_picture;
     QPushButton *m_ok, *m_cancel;
     std::array<QString, 48> m_fieldCaptions;
 
