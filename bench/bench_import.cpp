@@ -12,6 +12,7 @@
 #include "exchange/BookImport.h"
 #include "exchange/CsvExport.h"
 #include "exchange/CsvImport.h"
+#include "exchange/ImportPreview.h"
 #include "exchange/TextEncoding.h"
 #include "exchange/VCardReader.h"
 #include "exchange/VCardWriter.h"
@@ -109,6 +110,18 @@ int main(int argc, char *argv[])
                 shown += int(t.cell(r, c).size());
     });
     row("preview (read, guess, convert, split, show)", preview, "plain read", read, "<= 500 ms");
+    // The same through the dialog's model, as the view asks for its first screen.
+    const double model = medianMs(runs, [&] {
+        Result<CsvImport::Source> src = CsvImport::load(csvPath);
+        CsvImport::Table t = CsvImport::Table::parse(src.value.text, {});
+        std::vector<bool> checks = CsvImport::defaultChecks(t);
+        ImportPreview preview;
+        preview.setTable(std::move(t), std::move(checks));
+        for (int r = 0; r < 40 && r < preview.rowCount(); ++r)
+            for (int c = 0; c < preview.columnCount(); ++c)
+                shown += int(preview.index(r, c).data().toString().size());
+    });
+    row("preview model (the same, data() per cell)", model, "plain read", read, "<= 500 ms");
     Result<CsvImport::Source> src = CsvImport::load(csvPath);
     const CsvImport::Table table = CsvImport::Table::parse(src.value.text, {});
     const std::vector<int> fields{1, 2, 5, 6, 7, 10, 15, 17, 24, 23};

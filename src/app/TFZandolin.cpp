@@ -14,6 +14,7 @@
 #include "app/WindowSettings.h"
 #include "crypt/TFCrypt.h"
 #include "exchange/ExportCommands.h"
+#include "exchange/ImportCommands.h"
 #include "platform/Dialogs.h"
 #include "settings/IniFile.h"
 #include "settings/LanguageFiles.h"
@@ -292,6 +293,8 @@ void TFZandolin::createControllers()
                                    [this] { m_editing->putInFirstNameOrder(); }},
                                   this);
     connect(action(Cmd::Export), &QAction::triggered, m_export, &ExportCommands::TBExportClick);
+    m_import = new ImportCommands({m_doc, m_texts, this}, this);
+    connect(action(Cmd::Import), &QAction::triggered, m_import, &ImportCommands::TBImportClick);
 
     m_help = new HelpCommands(m_paths, this, this);
     connect(action(Cmd::HelpIndex), &QAction::triggered, m_help, &HelpCommands::TBHelpClick);

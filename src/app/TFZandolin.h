@@ -17,6 +17,7 @@
 #include <array>
 
 class ExportCommands;
+class ImportCommands;
 class FileCommands;
 class HelpCommands;
 class QComboBox;
@@ -80,6 +81,7 @@ public:
     ToolCommands &tools() const { return *m_tools; }
     HelpCommands &help() const { return *m_help; }
     ExportCommands &exportCommands() const { return *m_export; }
+    ImportCommands &importCommands() const { return *m_import; }
     // The contacts the last export or print covers.
     const OutputListState &outputList() const { return m_output; }
     TFExit *exitPrompt() const { return m_exit; }
@@ -163,6 +165,7 @@ private:
     ToolCommands *m_tools = nullptr;
     HelpCommands *m_help = nullptr;
     ExportCommands *m_export = nullptr;
+    ImportCommands *m_import = nullptr;
     OutputListState m_output;
 
     CategorySet m_categories;

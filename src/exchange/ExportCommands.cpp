@@ -9,6 +9,7 @@
 #include "exchange/SqlExport.h"
 #include "exchange/TemplateEditor.h"
 #include "exchange/TemplateEngine.h"
+#include "exchange/VCardWriter.h"
 #include "platform/Dialogs.h"
 #include "settings/LanguageKeys.h"
 #include "settings/Settings.h"
@@ -82,6 +83,7 @@ void ExportCommands::exportPage(TFExport::Page page)
     case TFExport::HtmlPage: exportHtml(); break;
     case TFExport::CsvPage: exportCsv(); break;
     case TFExport::SqlPage: exportSql(); break;
+    case TFExport::VCardPage: exportVCard(); break;
     default: break;
     }
 }
@@ -183,6 +185,24 @@ void ExportCommands::exportSql()
     write(name, bytes.value);
 }
 
+void ExportCommands::exportVCard()
+{
+    const QString name = askOutputFile(text("Export.VCardFilter") + QStringLiteral(" (*.vcf)"), QStringLiteral("vcf"));
+    if (name.isEmpty())
+        return;
+    const auto version = dialog()->vcardVersion() == 4 ? VCardWriter::Version::V4 : VCardWriter::Version::V3;
+    int leftOut = 0;
+    if (const Status s = VCardWriter::save(name, m.doc.records(), m.output.records(), version, &leftOut); !s) {
+        Dialogs::error(m_dialog, s.message);
+        return;
+    }
+    remember(name);
+    // 3.0 has no room for a birthday that is not a date: the user hears of
+    // every one left out.
+    if (leftOut > 0)
+        Dialogs::information(m_dialog, m_dialog->windowTitle(), text("Export.BirthdaysLeftOut").arg(leftOut));
+}
+
 // ---------------------------------------------------------------- files
 
 QString ExportCommands::askOutputFile(const QString &filter, const QString &extension, const QString &preset)
@@ -219,6 +239,11 @@ void ExportCommands::write(const QString &fileName, const QByteArray &bytes)
         Dialogs::error(m_dialog, s.message);
         return;
     }
+    remember(fileName);
+}
+
+void ExportCommands::remember(const QString &fileName)
+{
     // "Last used folder": the next export starts where this one went.
     const int option = m.settings.SameFolder ? m.settings.FolderOptionLoad : m.settings.FolderOptionExport;
     if (option == 1)

@@ -55,6 +55,7 @@ public:
     void exportHtml();
     void exportCsv();
     void exportSql();
+    void exportVCard();
 
 private:
     QString text(const char *key) const;
@@ -65,6 +66,8 @@ private:
     // when it holds a character the code page has not.
     bool encodeOrRefuse(const QString &text, QByteArray &out);
     void write(const QString &fileName, const QByteArray &bytes);
+    // The export folder follows a file written.
+    void remember(const QString &fileName);
 
     Context m;
     TFExport *m_dialog = nullptr;

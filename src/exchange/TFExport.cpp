@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -82,7 +83,8 @@ TFExport::TFExport(const AppPaths &paths, QWidget *parent) : QDialog(parent)
         ExportFormat picture;
     } formats[] = {{HtmlPage, "ButtonHTML", "HTML", ExportFormat::Html},
                    {CsvPage, "ButtonCSV", "CSV", ExportFormat::Csv},
-                   {SqlPage, "ButtonSQL", "MYSQL", ExportFormat::Sql}};
+                   {SqlPage, "ButtonSQL", "MYSQL", ExportFormat::Sql},
+                   {VCardPage, "ButtonVCard", "vCard", ExportFormat::VCard}};
     for (const auto &f : formats) {
         auto *b = new QToolButton(side);
         b->setObjectName(QLatin1String(f.name));
@@ -107,6 +109,7 @@ TFExport::TFExport(const AppPaths &paths, QWidget *parent) : QDialog(parent)
     m_pages->addWidget(m_html);
     m_pages->addWidget(makeCsvPage());
     m_pages->addWidget(makeSqlPage());
+    m_pages->addWidget(makeVCardPage());
 
     m_export = new QPushButton(QStringLiteral("Export"), this);
     m_export->setObjectName(QStringLiteral("ButtonExport"));
@@ -221,6 +224,26 @@ QWidget *TFExport::makeSqlPage()
     return page;
 }
 
+QWidget *TFExport::makeVCardPage()
+{
+    auto *page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("TSVCard"));
+    m_vcardText = label("LabelVCard", "Every contact of the list becomes a card, in UTF-8.", page);
+    m_vcardText->setWordWrap(true);
+    m_vcard3 = new QRadioButton(QStringLiteral("vCard 3.0 (read by most programs)"), page);
+    m_vcard3->setObjectName(QStringLiteral("RadioVCard3"));
+    m_vcard4 = new QRadioButton(QStringLiteral("vCard 4.0"), page);
+    m_vcard4->setObjectName(QStringLiteral("RadioVCard4"));
+    m_vcard3->setChecked(true);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_vcardText);
+    layout->addSpacing(12);
+    layout->addWidget(m_vcard3);
+    layout->addWidget(m_vcard4);
+    layout->addStretch();
+    return page;
+}
+
 void TFExport::applyLanguage(const Texts &texts)
 {
     const auto t = [&texts](const char *key) { return texts.text("Export", key); };
@@ -244,6 +267,9 @@ void TFExport::applyLanguage(const Texts &texts)
     setText(m_tableLabel, t("Export.Name"));
     setText(m_update, t("Export.Update"));
     setText(m_includeLabel, t("Export.SqlInclude"));
+    setText(m_vcardText, t("Export.VCardText"));
+    setText(m_vcard3, t("Export.VCard3"));
+    setText(m_vcard4, t("Export.VCard4"));
     m_html->applyLanguage(texts);
 }
 
@@ -274,6 +300,7 @@ void TFExport::showPage(Page page)
     case HtmlPage: m_html->loadRecentList(); break;
     case CsvPage: fillChooser(m_csvFields); break;
     case SqlPage: fillChooser(m_sqlFields); break;
+    case VCardPage: break;
     default: page = MainPage; break;
     }
     for (int p = HtmlPage; p < PageCount; ++p)
@@ -304,6 +331,11 @@ TFExport::CsvChoice TFExport::csvChoice() const
 TFExport::SqlChoice TFExport::sqlChoice() const
 {
     return {m_sqlFields->chosen(), m_table->text(), m_update->isChecked(), m_drop->isChecked(), m_create->isChecked()};
+}
+
+int TFExport::vcardVersion() const
+{
+    return m_vcard4->isChecked() ? 4 : 3;
 }
 
 void TFExport::ButtonExportClick()

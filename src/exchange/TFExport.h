@@ -13,13 +13,14 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QToolButton;
 class TemplateEditor;
 class TemplatePage;
 class TFExchangeListBox;
 
-// The export dialog: three format buttons on the left (HTML, CSV, MYSQL),
+// The export dialog: four format buttons on the left (HTML, CSV, MYSQL, vCard),
 // the page of the format chosen, and Export and Close at the bottom. It
 // opens on a page that asks for a format. The HTML page edits the template
 // (its text stays between openings); the CSV and SQL pages each choose
@@ -31,7 +32,7 @@ class TFExport : public QDialog, public LanguageTarget
 {
     Q_OBJECT
 public:
-    enum Page { MainPage, HtmlPage, CsvPage, SqlPage, PageCount };
+    enum Page { MainPage, HtmlPage, CsvPage, SqlPage, VCardPage, PageCount };
 
     explicit TFExport(const AppPaths &paths, QWidget *parent = nullptr);
 
@@ -70,6 +71,9 @@ public:
     };
     CsvChoice csvChoice() const;
     SqlChoice sqlChoice() const;
+    // The vCard version chosen: 3 or 4.
+    int vcardVersion() const;
+    QRadioButton *vcardVersionButton(int version) const { return version == 4 ? m_vcard4 : m_vcard3; }
     QLineEdit *delimiterEdit() const { return m_delimiter; }
     QLineEdit *replacementEdit() const { return m_replacement; }
     QCheckBox *columnTitleBox() const { return m_columnTitle; }
@@ -89,6 +93,7 @@ private:
     QWidget *makeMainPage();
     QWidget *makeCsvPage();
     QWidget *makeSqlPage();
+    QWidget *makeVCardPage();
     void fillChooser(TFExchangeListBox *chooser);
     void ButtonExportClick();
 
@@ -100,6 +105,8 @@ private:
     QLabel *m_delimiterLabel, *m_replaceLabel, *m_tableLabel, *m_includeLabel;
     QLineEdit *m_delimiter, *m_replacement, *m_table;
     QCheckBox *m_columnTitle, *m_update, *m_drop, *m_create;
+    QLabel *m_vcardText;
+    QRadioButton *m_vcard3, *m_vcard4;
     QPushButton *m_export, *m_close;
     std::array<QString, 48> m_fieldCaptions;
 };

@@ -110,6 +110,24 @@ void drawFormat(QPainter &p, ExportFormat format, int size)
         }
         return;
     }
+    if (format == ExportFormat::VCard) {
+        // A business card: a face on the left, lines of text on the right.
+        const QRectF card(s * 0.06, s * 0.20, s * 0.88, s * 0.60);
+        p.setPen(QPen(QColor(120, 120, 120), s / 32.0));
+        p.setBrush(QColor(255, 250, 235));
+        p.drawRoundedRect(card, s * 0.06, s * 0.06);
+        const QColor person(52, 101, 164);
+        p.setPen(Qt::NoPen);
+        p.setBrush(person);
+        p.drawEllipse(QRectF(s * 0.17, s * 0.30, s * 0.18, s * 0.18));
+        p.drawChord(QRectF(s * 0.12, s * 0.50, s * 0.28, s * 0.34), 0, 180 * 16);
+        p.setPen(QPen(QColor(150, 150, 150), qMax(1.0, s / 16.0)));
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = s * (0.36 + 0.12 * i);
+            p.drawLine(QPointF(s * 0.48, y), QPointF(s * (i == 2 ? 0.70 : 0.84), y));
+        }
+        return;
+    }
     const QRectF sheet(s * 0.16, s * 0.06, s * 0.68, s * 0.88);
     p.setPen(QPen(QColor(120, 120, 120), s / 32.0));
     p.setBrush(Qt::white);

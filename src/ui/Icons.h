@@ -9,5 +9,5 @@
 QIcon commandIcon(Cmd c);
 
 // The pictures of the export dialog's three format buttons.
-enum class ExportFormat { Html, Csv, Sql };
+enum class ExportFormat { Html, Csv, Sql, VCard };
 QIcon exportFormatIcon(ExportFormat format);

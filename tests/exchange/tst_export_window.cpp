@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <csignal>
@@ -41,9 +42,9 @@ void clickButton(QAbstractButton *b)
 {
     QVERIFY(b);
     QVERIFY(b->isEnabled());
-    // A check box answers on its box and its text, not on the empty room
+    // A check or radio box answers on its box and its text, not on the empty room
     // a layout may give it beyond them.
-    if (qobject_cast<QCheckBox *>(b))
+    if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
     else
         QTest::mouseClick(b, Qt::LeftButton);
@@ -154,6 +155,7 @@ private slots:
     void refusedExportsWriteNothing_data();
     void refusedExportsWriteNothing();
     void csvAndSqlFiles();
+    void vcardFiles();
     void takesTheTextsOfTheLanguage();
 };
 
@@ -831,6 +833,37 @@ void TestExportWindow::csvAndSqlFiles()
                         "INSERT INTO People (NAME, NUM) VALUES ('', '1');\r\n"
                         "INSERT INTO People (NAME, NUM) VALUES ('Ann', '2');\r\n"
                         "INSERT INTO People (NAME, NUM) VALUES ('John', '3');\r\n"));
+    QVERIFY(Dialogs::Test::shownMessages().isEmpty());
+}
+
+void TestExportWindow::vcardFiles()
+{
+    Fixture f;
+    const QString book = f.writeBook(QStringLiteral("b.zdl"),
+                                     {born("Ann", "O'Hara", "someday"), contact("John", "Doe")});
+    TFZandolin &w = f.start({book});
+    TFExport *d = openDialog(w);
+    clickButton(d->formatButton(TFExport::VCardPage));
+    QCOMPARE(d->currentPage(), TFExport::VCardPage);
+    QVERIFY(d->vcardVersionButton(3)->isChecked());
+
+    // 3.0 leaves out a birthday that is not a date, and says so.
+    Dialogs::Test::setNextFileName(f.book(QStringLiteral("people")));
+    clickButton(d->exportButton());
+    const QByteArray v3 = fileBytes(f.book(QStringLiteral("people.vcf")));
+    QCOMPARE(v3.count("BEGIN:VCARD\r\n"), 2);
+    QVERIFY(v3.contains("VERSION:3.0\r\n"));
+    QVERIFY(v3.indexOf("N:O'Hara;Ann") < v3.indexOf("N:Doe;John"));
+    QVERIFY(!v3.contains("BDAY"));
+    QCOMPARE(Dialogs::Test::shownMessages(), QStringList{w.texts().text("Export", "Export.BirthdaysLeftOut").arg(1)});
+
+    Dialogs::Test::clear();
+    clickButton(d->vcardVersionButton(4));
+    Dialogs::Test::setNextFileName(f.book(QStringLiteral("people4.vcf")));
+    clickButton(d->exportButton());
+    const QByteArray v4 = fileBytes(f.book(QStringLiteral("people4.vcf")));
+    QVERIFY(v4.contains("VERSION:4.0\r\n"));
+    QVERIFY(v4.contains("BDAY"));
     QVERIFY(Dialogs::Test::shownMessages().isEmpty());
 }
 

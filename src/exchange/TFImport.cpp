@@ -1,0 +1,349 @@
+#include "exchange/TFImport.h"
+
+#include "book/FieldHeadings.h"
+#include "book/FieldTable.h"
+#include "core/Codec.h"
+#include "exchange/ImportPreview.h"
+#include "exchange/TextEncoding.h"
+#include "exchange/VCardReader.h"
+#include "platform/Dialogs.h"
+#include "settings/LanguageKeys.h"
+#include "settings/Texts.h"
+#include "ui/Icons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W>
+W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+bool isVCardFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("vcf") || suffix == QLatin1String("vcard");
+}
+
+} // namespace
+
+TFImport::TFImport(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FImport"));
+    setModal(true);
+    setWindowTitle(text("Import.Caption"));
+    for (int n = 1; n <= FieldTable::ContactFieldCount; ++n)
+        m_fieldCaptions[size_t(n - 1)] = QLatin1String(FieldTable::byNumber(n)->caption);
+
+    // The left-hand panel: a picture and the format read.
+    auto *side = named(new QFrame(this), "PanelFormat");
+    side->setFrameShape(QFrame::StyledPanel);
+    QPalette shade = side->palette();
+    shade.setColor(QPalette::Window, shade.color(QPalette::Window).darker(112));
+    side->setPalette(shade);
+    side->setAutoFillBackground(true);
+    auto *sideLayout = new QVBoxLayout(side);
+    m_picture = named(new QLabel(side), "Image1");
+    m_picture->setPixmap(exportFormatIcon(ExportFormat::Csv).pixmap(40, 40));
+    m_picture->setAlignment(Qt::AlignHCenter);
+    m_format = named(new QLabel(QStringLiteral("CSV"), side), "LabelFormat");
+    QFont bold = m_format->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    m_format->setFont(bold);
+    m_format->setAlignment(Qt::AlignHCenter);
+    sideLayout->addWidget(m_picture);
+    sideLayout->addWidget(m_format);
+    sideLayout->addStretch();
+
+    m_fileLabel = named(new QLabel(this), "LabelSourceFile");
+    m_file = named(new QLineEdit(this), "JvFilenameEdit1");
+    m_browse = named(new QToolButton(this), "JvFilenameEdit1Button");
+    m_browse->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
+    m_browse->setText(QStringLiteral("..."));
+    m_delimiterLabel = named(new QLabel(this), "LabelDelimiter");
+    m_delimiter = named(new QLineEdit(QStringLiteral(";"), this), "Edit1");
+    m_delimiter->setMaximumWidth(m_delimiter->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 6);
+    m_encodingLabel = named(new QLabel(this), "LabelEncoding");
+    m_encoding = named(new QComboBox(this), "ComboEncoding");
+    m_encoding->setEditable(true);
+    m_encoding->setInsertPolicy(QComboBox::NoInsert);
+    m_encoding->addItems(TextEncoding::commonNames());
+    m_encoding->setCurrentIndex(-1);
+    m_quoted = named(new QCheckBox(this), "CheckQuoted");
+    m_headings = named(new QCheckBox(this), "CheckHeadings");
+    m_fieldsLabel = named(new QLabel(this), "LabelFields");
+    m_fields = named(new QComboBox(this), "ComboBox1");
+    m_fields->setEditable(true);
+    m_fields->setInsertPolicy(QComboBox::NoInsert);
+    m_fields->setMaxVisibleItems(30);
+    m_fields->setMinimumContentsLength(24);
+
+    m_preview = new ImportPreview(this);
+    m_view = named(new QTableView(this), "ListView1");
+    m_view->setModel(m_preview);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    m_view->verticalHeader()->hide();
+    // Fixed row heights keep a view of 100,000 rows quick.
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->horizontalHeader()->setSectionsClickable(true);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setResizeContentsPrecision(200);
+    m_view->horizontalHeader()->setMinimumSectionSize(40);
+
+    m_notice = named(new QLabel(this), "LabelNotice");
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+    m_ok = named(new QPushButton(QStringLiteral("OK"), this), "CorelButton2");
+    m_ok->setDefault(true);
+    m_cancel = named(new QPushButton(this), "CorelButton1");
+
+    auto *form = new QGridLayout;
+    form->addWidget(m_fileLabel, 0, 0);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(m_browse);
+    form->addLayout(fileRow, 0, 1, 1, 3);
+    form->addWidget(m_delimiterLabel, 1, 0);
+    auto *optionRow = new QHBoxLayout;
+    optionRow->addWidget(m_delimiter);
+    optionRow->addSpacing(16);
+    optionRow->addWidget(m_encodingLabel);
+    optionRow->addWidget(m_encoding);
+    optionRow->addStretch();
+    form->addLayout(optionRow, 1, 1, 1, 3);
+    form->addWidget(m_fieldsLabel, 2, 0);
+    auto *fieldRow = new QHBoxLayout;
+    fieldRow->addWidget(m_fields);
+    fieldRow->addStretch();
+    fieldRow->addWidget(m_quoted);
+    fieldRow->addSpacing(12);
+    fieldRow->addWidget(m_headings);
+    form->addLayout(fieldRow, 2, 1, 1, 3);
+    form->setColumnStretch(1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_notice, 1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(form);
+    right->addWidget(m_view, 1);
+    right->addLayout(buttons);
+    auto *top = new QHBoxLayout(this);
+    top->addWidget(side);
+    top->addLayout(right, 1);
+    resize(820, 520);
+
+    applyLanguage(Texts{});
+
+    connect(m_browse, &QToolButton::clicked, this, &TFImport::browse);
+    connect(m_file, &QLineEdit::textChanged, this, &TFImport::loadFile);
+    connect(m_delimiter, &QLineEdit::textChanged, this, &TFImport::delimiterChanged);
+    connect(m_encoding, &QComboBox::currentTextChanged, this, &TFImport::encodingChanged);
+    connect(m_quoted, &QCheckBox::toggled, this, &TFImport::parse);
+    connect(m_headings, &QCheckBox::toggled, this, &TFImport::parse);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFImport::assignColumn);
+    connect(m_ok, &QPushButton::clicked, this, &TFImport::ButtonOKClick);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TFImport::text(const char *key) const
+{
+    const QString t = m_words.value(QLatin1String(key));
+    return t.isEmpty() ? LanguageKeys::defaultText("Import", key) : t;
+}
+
+void TFImport::applyLanguage(const Texts &texts)
+{
+    static const char *const keys[] = {"Import.Caption",   "Import.SourceFile",  "Import.Delimiter", "Import.Fields",
+                                       "Import.Encoding",  "Import.Quoted",      "Import.FirstLine", "Import.Replaced",
+                                       "Import.CsvFilter", "Import.VCardFilter", "Import.Cards"};
+    for (const char *key : keys)
+        m_words.insert(QLatin1String(key), texts.text("Import", key));
+    for (int n = 1; n <= FieldTable::ContactFieldCount; ++n)
+        if (const QString caption = texts.field(n); !caption.isEmpty())
+            m_fieldCaptions[size_t(n - 1)] = caption;
+    setWindowTitle(text("Import.Caption"));
+    m_fileLabel->setText(text("Import.SourceFile"));
+    m_delimiterLabel->setText(text("Import.Delimiter"));
+    m_fieldsLabel->setText(text("Import.Fields"));
+    m_encodingLabel->setText(text("Import.Encoding"));
+    m_quoted->setText(text("Import.Quoted"));
+    m_headings->setText(text("Import.FirstLine"));
+    const QString cancel = texts.text("Buttons", "ButtonCancel");
+    m_cancel->setText(cancel.isEmpty() ? LanguageKeys::defaultText("Buttons", "ButtonCancel") : cancel);
+    showNotice();
+}
+
+void TFImport::FormShow()
+{
+    const QString keep = m_fields->currentText();
+    m_fields->clear();
+    for (const QString &caption : m_fieldCaptions)
+        m_fields->addItem(caption);
+    m_fields->setEditText(keep);
+    m_preview->setTable({}, {});
+    m_file->clear();
+    loadFile(); // the box may have been empty already
+}
+
+void TFImport::browse()
+{
+    const QString filter = text("Import.CsvFilter") + QStringLiteral(" (*.csv *.txt);;") + text("Import.VCardFilter")
+                           + QStringLiteral(" (*.vcf *.vcard)");
+    const QString start = m_file->text().isEmpty() ? QString() : QFileInfo(m_file->text()).absolutePath();
+    const QString name = Dialogs::getOpenFileName(this, windowTitle(), start, filter);
+    if (!name.isEmpty())
+        m_file->setText(name);
+}
+
+void TFImport::loadFile()
+{
+    m_source.reset();
+    m_cards.reset();
+    m_cardsReplaced = 0;
+    const QString path = m_file->text();
+    const QFileInfo info(path);
+    // A name still being typed reads nothing and says nothing.
+    if (!path.isEmpty() && info.isFile()) {
+        if (isVCardFile(path)) {
+            Result<VCardReader::Outcome> cards = VCardReader::read(path);
+            if (cards) {
+                m_cardsReplaced = cards.value.replaced;
+                m_cards = std::move(cards.value.records);
+            } else {
+                Dialogs::error(this, cards.message);
+            }
+        } else {
+            Result<CsvImport::Source> source = CsvImport::load(path);
+            if (source)
+                m_source = std::move(source.value);
+            else
+                Dialogs::error(this, source.message);
+        }
+    }
+    const bool vcard = m_cards.has_value();
+    m_format->setText(vcard ? QStringLiteral("vCard") : QStringLiteral("CSV"));
+    m_picture->setPixmap(exportFormatIcon(vcard ? ExportFormat::VCard : ExportFormat::Csv).pixmap(40, 40));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_delimiter, m_encoding, m_quoted, m_headings, m_fields, m_view})
+        w->setEnabled(!vcard);
+    {
+        const QSignalBlocker block(m_encoding);
+        m_encoding->setEditText(m_source ? QString::fromLatin1(m_source->encoding) : QString());
+    }
+    delimiterChanged();
+}
+
+void TFImport::encodingChanged(const QString &name)
+{
+    if (!m_source || name.isEmpty() || QString::fromLatin1(m_source->encoding) == name)
+        return;
+    const QByteArray latin = name.toLatin1();
+    // A name being typed is taken once the converter knows it.
+    if (!TextEncoding::isKnown(latin) || !m_source->setEncoding(latin))
+        return;
+    parse();
+}
+
+void TFImport::delimiterChanged()
+{
+    if (m_source && !m_delimiter->text().isEmpty()) {
+        const QByteArray d = Codec::encode(m_delimiter->text().left(1));
+        const QSignalBlocker block(m_quoted);
+        m_quoted->setChecked(CsvImport::looksQuoted(m_source->text.text, d[0]));
+    }
+    parse();
+}
+
+void TFImport::parse()
+{
+    CsvImport::Table table;
+    if (m_source && !m_delimiter->text().isEmpty()) {
+        bool lossless = true;
+        const QByteArray d = Codec::encode(m_delimiter->text().left(1), &lossless);
+        const CsvImport::Options options{d.isEmpty() ? '\0' : d[0], m_quoted->isChecked()};
+        if (lossless && !d.isEmpty() && CsvImport::problem(options).isEmpty())
+            table = CsvImport::Table::parse(m_source->text, options);
+    }
+    const int skip = m_headings->isChecked() ? 1 : 0;
+    std::vector<bool> checks = CsvImport::defaultChecks(table, skip);
+    m_preview->setTable(std::move(table), std::move(checks));
+    // The first line's texts name the fields of their columns.
+    if (skip && m_preview->rowCount() > 0) {
+        QStringList headings, captions;
+        for (int c = 0; c < m_preview->columnCount(); ++c)
+            headings << Codec::decode(m_preview->table().cell(0, c));
+        for (const QString &caption : m_fieldCaptions)
+            captions << caption;
+        const std::vector<int> fields = FieldHeadings::match(headings, captions);
+        for (int c = 0; c < int(fields.size()); ++c)
+            if (fields[size_t(c)] >= 1 && fields[size_t(c)] <= FieldTable::ContactFieldCount)
+                m_preview->setCaption(c, m_fieldCaptions[size_t(fields[size_t(c)] - 1)]);
+    }
+    m_view->resizeColumnsToContents();
+    showNotice();
+}
+
+void TFImport::assignColumn(int column)
+{
+    m_preview->setCaption(column, m_fields->currentText());
+    m_view->resizeColumnToContents(column);
+}
+
+void TFImport::showNotice()
+{
+    const qsizetype replaced = m_cards ? m_cardsReplaced : m_source ? m_source->text.replaced : 0;
+    QStringList lines;
+    if (m_cards)
+        lines << text("Import.Cards").arg(m_cards->size());
+    if (replaced > 0)
+        lines << text("Import.Replaced").arg(replaced);
+    m_notice->setText(lines.join(QLatin1Char('\n')));
+    m_notice->setVisible(!lines.isEmpty());
+}
+
+std::vector<int> TFImport::columnFields() const
+{
+    std::vector<int> fields;
+    for (const QString &caption : m_preview->captions()) {
+        const auto at = std::find(m_fieldCaptions.begin(), m_fieldCaptions.end(), caption);
+        fields.push_back(caption.isEmpty() || at == m_fieldCaptions.end() ? 0 : int(at - m_fieldCaptions.begin()) + 1);
+    }
+    return fields;
+}
+
+std::vector<TEnreg> TFImport::records() const
+{
+    if (m_cards)
+        return *m_cards;
+    return CsvImport::records(m_preview->table(), columnFields(), m_preview->checks());
+}
+
+void TFImport::ButtonOKClick()
+{
+    // Without a file named there is nothing to take yet: the dialog stays.
+    if (m_file->text().isEmpty())
+        return;
+    accept();
+}
