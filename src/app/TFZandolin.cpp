@@ -267,7 +267,11 @@ void TFZandolin::createControllers()
                                 this,
                                 [this] { return selectedRecord(); },
                                 [this] { return qMax(0, m_filter->currentIndex()); },
-                                [this] { return m_list->recordsInItemOrder(); },
+                                [this] {
+                                    // Equal names in groups not yet shown take their order first.
+                                    m_list->sortAllLevels();
+                                    return m_list->recordsInItemOrder();
+                                },
                                 [this](int n) {
                                     // Selecting from here is the program's doing, so the list's
                                     // own selection handling does not run: the contact is shown

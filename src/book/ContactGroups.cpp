@@ -207,6 +207,7 @@ void ContactGroups::clear()
         g.clear();
     m_top.clear();
     m_dirty.fill(false);
+    m_tiesPending.fill(false);
 }
 
 void ContactGroups::rebuild(const std::vector<TEnreg> &book, const ListOptions &options)
@@ -243,9 +244,21 @@ void ContactGroups::rebuild(const std::vector<TEnreg> &book, const ListOptions &
         else
             m_top.push_back(i);
     }
-    for (auto &g : m_groups)
-        orderTies(book, g);
-    orderTies(book, m_top);
+    // Equal main names are put in the order of the other name when a group
+    // is first sorted (the list sorts a group as it is expanded, an export
+    // sorts them all): collating every other name of a large book up front
+    // would slow every rebuild. The flat list is on screen at once.
+    if (options.grouped)
+        m_tiesPending.fill(true);
+    else
+        orderTies(book, m_top);
+}
+
+void ContactGroups::settleAll(const std::vector<TEnreg> &book)
+{
+    for (int g = 0; g < GroupCount; ++g)
+        sortGroup(book, g);
+    sortGroup(book, -1);
 }
 
 int ContactGroups::compareRows(const std::vector<TEnreg> &book, int a, int b)
@@ -310,19 +323,31 @@ void ContactGroups::noteChanged(int record)
 
 bool ContactGroups::needsSort(const std::vector<TEnreg> &book, int g)
 {
-    bool &dirty = m_dirty[g < 0 ? GroupCount : size_t(g)];
-    if (!dirty)
+    const size_t level = g < 0 ? GroupCount : size_t(g);
+    bool &dirty = m_dirty[level];
+    bool &ties = m_tiesPending[level];
+    if (!dirty && !ties)
         return false;
     const std::vector<int> &rows = g < 0 ? m_top : m_groups[size_t(g)];
     SortKeyCache &k = keys();
-    for (int r : rows)
-        if (size_t(r) < book.size())
-            k.update(book, r, *m_collator);
+    const auto listed = [&book](int r) { return size_t(r) < book.size(); };
+    if (dirty) {
+        for (int r : rows)
+            if (listed(r))
+                k.update(book, r, *m_collator);
+        for (size_t i = 1; i < rows.size(); ++i)
+            if (listed(rows[i - 1]) && listed(rows[i]) && compareRows(book, rows[i - 1], rows[i]) > 0)
+                return true;
+        dirty = false;
+        ties = false; // compareRows looked at the ties as well
+        return false;
+    }
+    // Only the order of equal names is still to be settled.
     for (size_t i = 1; i < rows.size(); ++i)
-        if (size_t(rows[i - 1]) < book.size() && size_t(rows[i]) < book.size()
+        if (listed(rows[i - 1]) && listed(rows[i]) && k.compare(rows[i - 1], rows[i]) == 0
             && compareRows(book, rows[i - 1], rows[i]) > 0)
             return true;
-    dirty = false;
+    ties = false;
     return false;
 }
 
@@ -332,6 +357,7 @@ std::vector<int> ContactGroups::sortGroup(const std::vector<TEnreg> &book, int g
     if (!needsSort(book, g))
         return {};
     m_dirty[g < 0 ? GroupCount : size_t(g)] = false;
+    m_tiesPending[g < 0 ? GroupCount : size_t(g)] = false;
     std::vector<int> &rows = g < 0 ? m_top : m_groups[size_t(g)];
     SortKeyCache &k = keys();
     std::vector<int> order(rows.size());

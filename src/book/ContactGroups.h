@@ -75,7 +75,8 @@ private:
 // then "A" to "Z") holding the contacts whose main name starts with that
 // letter, or one flat list. Each level is sorted by main name, without
 // regard to case, in the collator's locale; equal main names by the other
-// name, then by record number. Record numbers are the rows'
+// name, then by record number, once the level is sorted (a rebuild leaves
+// the letter groups to be sorted as they are shown: sortGroup, settleAll). Record numbers are the rows'
 // only content; texts are read from the book when shown.
 //
 // The rows are only sorted when asked to: by rebuild(), and by sortGroup()
@@ -135,6 +136,9 @@ public:
     // Sorts them again. Returns the new order as old row numbers, empty
     // when nothing moved.
     std::vector<int> sortGroup(const std::vector<TEnreg> &book, int g);
+    // Every level in its final order (names and ties), for readers that
+    // walk the whole list without a view: exports, the command line.
+    void settleAll(const std::vector<TEnreg> &book);
 
     // Where a record is listed: the first place in item order (the groups
     // from "@" to "Z", each followed by its contacts, then the top-level
@@ -164,6 +168,8 @@ private:
     // Groups holding a contact renamed since they were last sorted; the
     // last entry stands for the top level.
     std::array<bool, GroupCount + 1> m_dirty{};
+    // Levels whose equal main names are not yet in the other name's order.
+    std::array<bool, GroupCount + 1> m_tiesPending{};
     // Per record, gathered while the keys are checked: category and group.
     std::vector<qint32> m_categoryOf;
     std::vector<quint8> m_groupOf;

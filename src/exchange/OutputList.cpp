@@ -46,6 +46,7 @@ std::vector<ListedRow> defaultOrder(const std::vector<TEnreg> &book, int categor
     options.surnameFirst = false;
     options.category = category;
     groups.rebuild(book, options);
+    groups.settleAll(book);
     return of(groups);
 }
 

@@ -48,6 +48,7 @@ private slots:
     void init() { Dialogs::Test::clear(); }
     void modelPassesTester();
     void groupsAndColumns();
+    void equalNamesShowInSurnameOrder();
     void emptyBookShowsTheGroupsOnly();
     void filterHidesOtherCategories();
     void headerClickTwiceRestoresOrder();
@@ -87,6 +88,29 @@ void TestList::modelPassesTester()
     f.list()->setShowCategoryIcons(true);
     f.list()->clearRows();
     f.w->editing().rebuildList();
+}
+
+void TestList::equalNamesShowInSurnameOrder()
+{
+    ListWindow f;
+    QVERIFY(f.open({contact("Zo\xe9", "Petit"), contact("zo\xe9", "Bernard"), contact("Zo\xe9", "Martin"),
+                    contact("Zo\xe9", "Bernard")}));
+    const QModelIndex z = f.group(QStringLiteral("Z"));
+    f.list()->expand(z);
+    QStringList surnames, records;
+    for (int r = 0; r < f.model()->rowCount(z); ++r) {
+        surnames << f.text(f.model()->index(r, 0, z), 1);
+        records << f.text(f.model()->index(r, 0, z), 2);
+    }
+    QCOMPARE(surnames, (QStringList{"Bernard", "Bernard", "Martin", "Petit"}));
+    QCOMPARE(records, (QStringList{"1", "3", "2", "0"}));
+    // Next walks the same order, from a fresh list where no group was shown.
+    triggerAction(f.w->action(Cmd::Refresh));
+    f.list()->collapseAllGroups();
+    triggerAction(f.w->action(Cmd::FindNext));
+    QCOMPARE(f.list()->selectedRecord(), 1);
+    triggerAction(f.w->action(Cmd::FindNext));
+    QCOMPARE(f.list()->selectedRecord(), 3);
 }
 
 void TestList::groupsAndColumns()

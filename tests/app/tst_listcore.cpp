@@ -166,12 +166,14 @@ void TestListCore::equalNamesOrderedByTheOtherName()
     for (const QLocale &locale : {QLocale(QLocale::French, QLocale::France), QLocale::c()}) {
         ContactGroups g(locale);
         g.rebuild(book, ListOptions{});
+        g.settleAll(book);
         const std::vector<int> expected = {8, 7, 1, 5, 3, 9, 4, 2, 6, 0};
         QCOMPARE(g.group(26), expected);
         // Surname first: equal surnames by first name.
         ListOptions surnameFirst;
         surnameFirst.surnameFirst = true;
         g.rebuild(book, surnameFirst);
+        g.settleAll(book);
         QCOMPARE(g.group(2), (std::vector<int>{1, 5}));
         // A renamed contact sorted in again lands among its equals by surname.
         g.rebuild(book, ListOptions{});
@@ -179,7 +181,13 @@ void TestListCore::equalNamesOrderedByTheOtherName()
         g.noteChanged(10);
         QVERIFY(!g.sortGroup(book, 25).empty() || g.group(25).size() == 1);
         g.rebuild(book, ListOptions{});
+        g.settleAll(book);
         QCOMPARE(g.group(26), (std::vector<int>{8, 7, 1, 5, 3, 9, 4, 2, 6, 0, 10}));
+        // A flat list is in its final order at once.
+        ListOptions flat;
+        flat.grouped = false;
+        g.rebuild(book, flat);
+        QCOMPARE(g.topLevel(), (std::vector<int>{8, 7, 1, 5, 3, 9, 4, 2, 6, 0, 10}));
         book[10].setText(TEnreg::Name, "Yves");
     }
 }
