@@ -356,19 +356,44 @@ std::vector<int> ContactGroups::sortGroup(const std::vector<TEnreg> &book, int g
     // Nothing to do in the common case: the group is still in order.
     if (!needsSort(book, g))
         return {};
-    m_dirty[g < 0 ? GroupCount : size_t(g)] = false;
-    m_tiesPending[g < 0 ? GroupCount : size_t(g)] = false;
+    const size_t level = g < 0 ? GroupCount : size_t(g);
+    const bool namesMoved = m_dirty[level];
+    m_dirty[level] = false;
+    m_tiesPending[level] = false;
     std::vector<int> &rows = g < 0 ? m_top : m_groups[size_t(g)];
     SortKeyCache &k = keys();
+    SortKeyCache &o = otherKeys();
+    const auto listed = [&book](int r) { return size_t(r) < book.size(); };
     std::vector<int> order(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int ra = rows[size_t(a)], rb = rows[size_t(b)];
-        if (size_t(ra) >= book.size() || size_t(rb) >= book.size())
-            return k.compare(ra, rb) < 0;
-        return compareRows(book, ra, rb) < 0;
-    });
+    if (namesMoved) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int ra = rows[size_t(a)], rb = rows[size_t(b)];
+            if (!listed(ra) || !listed(rb))
+                return k.compare(ra, rb) < 0;
+            return compareRows(book, ra, rb) < 0;
+        });
+    } else {
+        // The main names are in order: only runs of equal names move, each
+        // put in the order of the other name, then of record number.
+        size_t i = 0;
+        while (i < rows.size()) {
+            size_t j = i + 1;
+            while (j < rows.size() && listed(rows[j - 1]) && listed(rows[j]) && k.compare(rows[j - 1], rows[j]) == 0)
+                ++j;
+            if (j - i > 1) {
+                for (size_t t = i; t < j; ++t)
+                    o.update(book, rows[t], *m_collator);
+                std::sort(order.begin() + qsizetype(i), order.begin() + qsizetype(j), [&](int a, int b) {
+                    const int ra = rows[size_t(a)], rb = rows[size_t(b)];
+                    const int c = o.compare(ra, rb);
+                    return c != 0 ? c < 0 : ra < rb;
+                });
+            }
+            i = j;
+        }
+    }
     std::vector<int> sortedRows(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         sortedRows[i] = rows[size_t(order[i])];
