@@ -17,6 +17,14 @@ inline int fail(const QString &what, const QString &message)
     return 1;
 }
 
+// The reason and the command's usage lines on standard error; returns the
+// exit code of a usage error.
+inline int usage(const char *command, const QString &why, const char *lines)
+{
+    std::fprintf(stderr, "%s: %s\nusage:\n%s", command, qPrintable(why), lines);
+    return 2;
+}
+
 // Whether two existing names lead to the same file (links and "..").
 inline bool sameFile(const QString &a, const QString &b)
 {

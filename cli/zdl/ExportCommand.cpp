@@ -30,8 +30,7 @@ namespace {
 
 int usage(const QString &why)
 {
-    std::fprintf(stderr, "zdl export: %s\nusage:\n%s", qPrintable(why), ExportUsage);
-    return 2;
+    return Cli::usage("zdl export", why, ExportUsage);
 }
 
 struct Args
@@ -191,14 +190,12 @@ int exportCommand(const QStringList &args)
             return usage(QStringLiteral("--table holds characters the book's code page cannot keep"));
         bytes = SqlExport::build(book, output.records(), o);
     } else {
-        QFile f(a.templ);
-        errno = 0;
-        if (!f.open(QIODevice::ReadOnly))
-            return fail(a.templ, f.exists() ? FileErrors::forDevice(f, errno) : QStringLiteral("File not found"));
-        errno = 0;
-        const QByteArray text = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            return fail(a.templ, FileErrors::forDevice(f, errno));
+        // A template is read like any file from outside: only a regular
+        // file, and never more than the dialog would take.
+        const Result<QByteArray> read = WholeFile::read(a.templ, TemplateEngine::MaxFileBytes);
+        if (!read)
+            return fail(a.templ, read.message);
+        const QByteArray &text = read.value;
         bool lossless = true;
         const QList<QByteArray> lines = TemplateEngine::linesOfFile(text, &lossless);
         if (!lossless)

@@ -30,8 +30,7 @@ namespace {
 
 int usage(const QString &why)
 {
-    std::fprintf(stderr, "zdl: %s\nusage:\n%s", qPrintable(why), ImportUsage);
-    return 2;
+    return Cli::usage("zdl", why, ImportUsage);
 }
 
 // Options and positional arguments after "import FORMAT" or "export vcard".

@@ -32,6 +32,9 @@
 // with CR LF, every byte is a template or field byte in the book's code page.
 namespace TemplateEngine {
 
+// The largest template file read; a larger one is refused as too large.
+inline constexpr qint64 MaxFileBytes = 8 << 20;
+
 inline constexpr char BeginMarker[] = "$$ITEM_BEGIN";
 inline constexpr char EndMarker[] = "$$ITEM_END";
 // What "$$ITEM_CHILDREN" puts after each of the ten children.

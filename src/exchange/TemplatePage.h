@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/TemplateEngine.h"
+
 #include "settings/Settings.h"
 
 #include <QString>
@@ -27,7 +29,7 @@ class TemplatePage : public QWidget
 public:
     // The largest template file read: a template is a page of HTML, and a
     // file far larger than any is not one.
-    static constexpr qint64 MaxTemplateBytes = 8 << 20;
+    static constexpr qint64 MaxTemplateBytes = TemplateEngine::MaxFileBytes;
 
     explicit TemplatePage(const AppPaths &paths, QWidget *parent = nullptr);
 
