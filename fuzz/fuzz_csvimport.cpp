@@ -1,7 +1,8 @@
 // The CSV reader must take any bytes in any encoding: no crash, no read
 // past the text, no allocation beyond a small multiple of it; without
 // quoting every row is its cells joined by the delimiter again; the import
-// makes one contact per checked row.
+// makes one contact per checked row, by field numbers or by the roles a
+// first line's headings give.
 //
 // Input: the first byte is the delimiter, the rest the file.
 #include "exchange/CsvImport.h"
@@ -42,6 +43,18 @@ void check(const TextEncoding::BookText &text, CsvImport::Options o)
     const std::vector<TEnreg> recs = CsvImport::records(t, columns, CsvImport::defaultChecks(t));
     if (int(recs.size()) != checked)
         std::abort();
+    // The first line as headings: whatever roles they give, one contact per
+    // checked row after it.
+    if (t.rowCount() > 0) {
+        QStringList headings;
+        for (int c = 0; c < t.columnCount() && c < 60; ++c)
+            headings << QString::fromLatin1(t.cell(0, c));
+        const std::vector<ColumnRoles::Role> roles = ColumnRoles::fromHeadings(headings);
+        int toNotes = -1;
+        const std::vector<TEnreg> byRole = CsvImport::records(t, roles, CsvImport::defaultChecks(t, 1), &toNotes);
+        if (int(byRole.size()) != checked - (t.hasDelimiter(0) ? 1 : 0) || toNotes < 0)
+            std::abort();
+    }
 }
 
 } // namespace
@@ -57,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort(); // a guessed encoding is always one the converter knows
     for (const bool quoted : {false, true})
         check(src.value.text, {delimiter, quoted});
+    const CsvImport::Guess g = CsvImport::guess(src.value.text.text);
+    check(src.value.text, {g.delimiter, g.quoted});
     // The converters of the encoding box on the same bytes.
     for (const char *name : {"UTF-8", "UTF-16LE", "ISO-8859-2", "windows-1252"}) {
         Result<TextEncoding::BookText> t = TextEncoding::toBookCodePage(raw, name);

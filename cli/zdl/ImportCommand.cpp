@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <optional>
 
-const char *const ImportUsage = "       zdl import csv BOOK CSVFILE OUT --columns N[,N...] [--delimiter C] [--skip K] "
-                                "[--quoted] [--encoding NAME]\n"
+const char *const ImportUsage = "       zdl import csv BOOK CSVFILE OUT --columns N[,N...] | --header [--delimiter C] "
+                                "[--skip K] [--quoted] [--encoding NAME]\n"
                                 "       zdl import vcard BOOK IN.vcf OUT\n"
                                 "       zdl export vcard BOOK OUT.vcf [--version 3|4] [--category K]\n";
 
@@ -39,6 +39,7 @@ struct Args
     QStringList positional;
     std::optional<QString> columns, delimiter, skip, encoding, version, category;
     bool quoted = false;
+    bool header = false;
 };
 
 QString parse(const QStringList &args, const QString &format, bool exporting, Args &a)
@@ -65,6 +66,8 @@ QString parse(const QStringList &args, const QString &format, bool exporting, Ar
             why = value(a.encoding);
         else if (csv && o == QLatin1String("--quoted"))
             a.quoted = true;
+        else if (csv && o == QLatin1String("--header"))
+            a.header = true;
         else if (exporting && o == QLatin1String("--version"))
             why = value(a.version);
         else if (exporting && o == QLatin1String("--category"))
@@ -120,6 +123,13 @@ void warnReplaced(const QString &file, qsizetype replaced)
                      qPrintable(file), static_cast<long long>(replaced));
 }
 
+void warnNotes(const QString &file, int toNotes)
+{
+    if (toNotes > 0)
+        std::fprintf(stderr, "zdl: %s: warning: %d values had no field of their kind left and went to the notes\n",
+                     qPrintable(file), toNotes);
+}
+
 int finish(const QString &out, BookDocument &book, std::vector<TEnreg> records)
 {
     const size_t count = records.size();
@@ -136,11 +146,16 @@ int importCsv(const Args &a)
     if (a.positional.size() != 3)
         return usage(QStringLiteral("import csv takes BOOK CSVFILE OUT"));
     const QString &bookPath = a.positional[0], &csvPath = a.positional[1], &out = a.positional[2];
-    if (!a.columns)
-        return usage(QStringLiteral("--columns is needed: the field number each column fills, 0 for none"));
+    if (a.columns && a.header)
+        return usage(QStringLiteral("--columns and --header cannot be given together: the columns are named either "
+                                    "by number or by the file's first line"));
+    if (!a.columns && !a.header)
+        return usage(QStringLiteral("--columns or --header is needed: the field number each column fills (0 for "
+                                    "none), or the file's first line naming the columns"));
     std::vector<int> columns;
-    if (const QString why = parseColumns(*a.columns, columns); !why.isEmpty())
-        return usage(why);
+    if (a.columns)
+        if (const QString why = parseColumns(*a.columns, columns); !why.isEmpty())
+            return usage(why);
     CsvImport::Options options;
     options.quoted = a.quoted;
     if (a.delimiter) {
@@ -178,9 +193,26 @@ int importCsv(const Args &a)
         return fail(csvPath, source.message);
     warnReplaced(csvPath, source.value.text.replaced);
     const CsvImport::Table table = CsvImport::Table::parse(source.value.text, options);
+    std::vector<ColumnRoles::Role> roles;
+    if (a.header) {
+        // The first line after the skipped ones names the columns, as the
+        // dialog matches them, and is not a contact.
+        QStringList headings;
+        if (skip < table.rowCount())
+            for (int c = 0; c < table.columnCount(); ++c)
+                headings << Codec::decode(table.cell(skip, c)).trimmed();
+        roles = ColumnRoles::fromHeadings(headings);
+        ++skip;
+    } else {
+        for (const int n : columns)
+            roles.push_back(ColumnRoles::Role::forField(n));
+    }
     const std::vector<bool> checks = CsvImport::defaultChecks(table, skip);
     std::printf("encoding: %s\n", source.value.encoding.constData());
-    return finish(out, book, CsvImport::records(table, columns, checks));
+    int toNotes = 0;
+    std::vector<TEnreg> records = CsvImport::records(table, roles, checks, &toNotes);
+    warnNotes(csvPath, toNotes);
+    return finish(out, book, std::move(records));
 }
 
 int importVCard(const Args &a)

@@ -54,6 +54,7 @@ const Step kSteps[] = {
     {Kind::Group, "FZandolin.MiscGroupBox", "FlatMemoComments", nullptr},
     {Kind::Group, "FZandolin.BusinessGB", "FlatEdit27", nullptr},
     {Kind::Label, "FZandolinCompany", "FlatEdit27", nullptr},
+    {Kind::Label, "FZandolinCategory", "ICBCat", nullptr},
     {Kind::SameLabelAs, nullptr, "FlatMemo3", "FlatMemo1"},
     {Kind::SameLabelAs, nullptr, "FlatEdit29", "FlatEdit4"},
     {Kind::SameLabelAs, nullptr, "FlatEdit30", "FlatEdit5"},

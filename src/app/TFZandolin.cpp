@@ -16,6 +16,7 @@
 #include "exchange/ExportCommands.h"
 #include "exchange/ImportCommands.h"
 #include "platform/Dialogs.h"
+#include "platform/QtTranslations.h"
 #include "settings/IniFile.h"
 #include "settings/LanguageFiles.h"
 #include "tools/ToolCommands.h"
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -180,7 +182,23 @@ void TFZandolin::createCentre()
         m_panels[size_t(i)]->setFrameShape(QFrame::StyledPanel);
         bar->addWidget(m_panels[size_t(i)], i == 0 ? 1 : 0);
     }
+    // What the last import or export did, beside the three panels; it goes
+    // after a while.
+    m_notice = new QLabel(bar);
+    m_notice->setObjectName(QStringLiteral("StatusNotice"));
+    m_noticeTimer = new QTimer(this);
+    m_noticeTimer->setSingleShot(true);
+    m_noticeTimer->setInterval(20000);
+    connect(m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::clear);
+    bar->addPermanentWidget(m_notice);
     setStatusBar(bar);
+}
+
+void TFZandolin::showStatusNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setToolTip(text);
+    m_noticeTimer->start();
 }
 
 QTabWidget *TFZandolin::pages() const
@@ -297,7 +315,7 @@ void TFZandolin::createControllers()
                                    [this] { m_editing->putInFirstNameOrder(); }},
                                   this);
     connect(action(Cmd::Export), &QAction::triggered, m_export, &ExportCommands::TBExportClick);
-    m_import = new ImportCommands({m_doc, m_texts, this}, this);
+    m_import = new ImportCommands({m_doc, m_texts, this, [this](const QString &t) { showStatusNotice(t); }}, this);
     connect(action(Cmd::Import), &QAction::triggered, m_import, &ImportCommands::TBImportClick);
 
     m_help = new HelpCommands(m_paths, this, this);
@@ -417,6 +435,8 @@ void TFZandolin::LoadLanguage(const QString &language)
         return; // every text stays as it was
     }
     m_texts.read(IniFile(path));
+    // The toolkit's own buttons and dialogs speak the same language.
+    QtTranslations::use(QFileInfo(path).completeBaseName());
     // This window first, then every window that shows texts of its own.
     applyLanguage(m_texts);
     for (QWidget *w : findChildren<QWidget *>())

@@ -22,6 +22,7 @@ class FileCommands;
 class HelpCommands;
 class QComboBox;
 class QLabel;
+class QTimer;
 class QMenu;
 class QPrinter;
 class QSplitter;
@@ -73,6 +74,9 @@ public:
     RecordForm *recordForm() const { return m_form; }
     QTabWidget *pages() const;
     QLabel *statusPanel(int i) const { return m_panels[size_t(i)]; }
+    // A line beside the panels saying what an import or export did.
+    QLabel *statusNotice() const { return m_notice; }
+    void showStatusNotice(const QString &text);
 
     // The controllers and the windows they own.
     FileCommands &fileCommands() const { return *m_files; }
@@ -152,6 +156,8 @@ private:
     QSplitter *m_splitter = nullptr;
     RecordForm *m_form = nullptr;
     std::array<QLabel *, 3> m_panels{};
+    QLabel *m_notice = nullptr;
+    QTimer *m_noticeTimer = nullptr;
 
     TFExit *m_exit = nullptr;
     TFAbout *m_about = nullptr;

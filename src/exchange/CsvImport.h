@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/ColumnRoles.h"
 #include "book/TEnreg.h"
 #include "core/Result.h"
 #include "exchange/TextEncoding.h"
@@ -16,11 +17,12 @@
 //
 // One row per line: every delimiter ends a cell, and a row's cells are the
 // text before the first delimiter, the text between each two, and the text
-// after the last. The table has as many columns as the most delimiters any
-// one row holds (m delimiters give m columns, so the text after the last
-// delimiter of the longest rows is not taken). A row starts checked when its
-// line holds a delimiter. This reads back exactly what the CSV export
-// writes.
+// after the last. The table has as many columns as the most cells a line
+// with a delimiter holds: a line has one cell more than its delimiters,
+// except that a delimiter ending the line opens no cell. So the CSV export,
+// which follows every field with the delimiter, reads back exactly, and so
+// do files that other programs write without a delimiter at the end. A row
+// starts checked when its line holds a delimiter.
 //
 // With quoting on (RFC 4180), a cell that starts with a double quote runs to
 // the matching quote: it may hold the delimiter, doubled quotes (one quote
@@ -62,9 +64,20 @@ Result<Source> load(const QString &path, QByteArrayView encoding = {});
 // The same for bytes already in memory.
 Result<Source> fromBytes(QByteArray raw, QByteArrayView encoding = {});
 
-// True when the first line that is not empty looks written with quotes: it
-// starts with a double quote, or a delimiter in it is followed by one.
+// True when one of the first lines that are not empty looks written with
+// quotes: it starts with a double quote, or a delimiter in it is followed by
+// one.
 bool looksQuoted(QByteArrayView text, char delimiter);
+
+// The delimiter (";", ",", tab or "|") and quoting that the first lines of
+// a text look written with: the delimiter found on the most lines, then the
+// most often the same number of times, outside quotes. ";" when none is.
+struct Guess
+{
+    char delimiter = ';';
+    bool quoted = false;
+};
+Guess guess(QByteArrayView text);
 
 class Table
 {
@@ -76,7 +89,7 @@ public:
     static Table parse(const TextEncoding::BookText &text, Options options);
 
     int rowCount() const { return m_rows.empty() ? 0 : int(m_rows.size()) - 1; }
-    // m: the most delimiters found in one row.
+    // The most cells of a line holding a delimiter.
     int columnCount() const { return m_columns; }
     const Options &options() const { return m_options; }
 
@@ -126,6 +139,13 @@ std::vector<bool> defaultChecks(const Table &table, int skip = 0);
 // the entries fill nothing. When two columns fill the same field the one
 // further right wins. Rows shorter than the table give empty texts.
 std::vector<TEnreg> records(const Table &table, std::span<const int> columnFields, const std::vector<bool> &checked);
+
+// The same by the columns' roles (see ColumnRoles): values whose kind their
+// row gives, year, month and day columns, lines and words joined to a
+// field. Values with no free field of their kind go to the notes, and
+// `toNotes` gets how many did.
+std::vector<TEnreg> records(const Table &table, std::span<const ColumnRoles::Role> roles,
+                            const std::vector<bool> &checked, int *toNotes = nullptr);
 
 // The children of a "/"-separated text: its parts that are not empty, the
 // first ten of them. The export writes each child followed by "/" and the

@@ -37,6 +37,13 @@ void ImportCommands::TBImportClick()
 void ImportCommands::importAccepted()
 {
     // The document's signals rebuild the list and refresh the status bar.
-    if (const Status s = BookImport::append(m.doc, dialog()->records()); !s)
+    int toNotes = 0;
+    std::vector<TEnreg> records = dialog()->records(&toNotes);
+    const int added = int(records.size());
+    if (const Status s = BookImport::append(m.doc, std::move(records)); !s) {
         Dialogs::error(m.window, s.message);
+        return;
+    }
+    if (m.showStatus)
+        m.showStatus(dialog()->summary(added, toNotes));
 }

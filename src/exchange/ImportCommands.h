@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 class BookDocument;
 class QWidget;
@@ -19,6 +22,8 @@ public:
         BookDocument &doc;
         const Texts &texts;
         QWidget *window; // parent of the dialog
+        // Says in the main window's status bar what the import did.
+        std::function<void(const QString &)> showStatus = {};
     };
     explicit ImportCommands(Context context, QObject *parent = nullptr);
 

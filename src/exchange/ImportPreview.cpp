@@ -77,3 +77,54 @@ Qt::ItemFlags ImportPreview::flags(const QModelIndex &index) const
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
+
+CardPreview::CardPreview(QObject *parent) : QAbstractTableModel(parent) {}
+
+void CardPreview::setCards(const std::vector<TEnreg> *cards, const QStringList &captions)
+{
+    beginResetModel();
+    m_cards = cards;
+    m_captions = captions;
+    endResetModel();
+}
+
+int CardPreview::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_cards ? 0 : int(m_cards->size());
+}
+
+int CardPreview::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant CardPreview::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    const TEnreg &r = (*m_cards)[size_t(index.row())];
+    // The first of the texts of a kind that is filled.
+    auto first = [&r](std::initializer_list<int> order) {
+        for (const int s : order)
+            if (!r.text(s).isEmpty())
+                return Codec::decode(r.text(s));
+        return QString();
+    };
+    switch (index.column()) {
+    case 0: return Codec::decode(r.text(TEnreg::Name));
+    case 1: return Codec::decode(r.text(TEnreg::Surname));
+    case 2:
+        return first({TEnreg::EMail1, TEnreg::EMail2, TEnreg::EMail3, TEnreg::CompanyEMail1, TEnreg::CompanyEMail2,
+                      TEnreg::CompanyEMail3});
+    default:
+        return first({TEnreg::MobileNumber, TEnreg::PhoneNumber1, TEnreg::PhoneNumber2, TEnreg::PhoneNumber3,
+                      TEnreg::WorkNumber, TEnreg::CompanyPhone, TEnreg::CompanyMobile});
+    }
+}
+
+QVariant CardPreview::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_captions.size())
+        return m_captions[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

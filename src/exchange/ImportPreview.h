@@ -46,3 +46,25 @@ private:
     QStringList m_captions;
     int m_columns = 0;
 };
+
+// The import dialog's preview of a vCard file: one row per contact read,
+// with the texts a user knows a card by.
+class CardPreview : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit CardPreview(QObject *parent = nullptr);
+
+    // The contacts to show, and the captions of the four columns: first
+    // name, surname, e-mail and phone.
+    void setCards(const std::vector<TEnreg> *cards, const QStringList &captions);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const std::vector<TEnreg> *m_cards = nullptr;
+    QStringList m_captions;
+};

@@ -78,8 +78,15 @@ TFImport::TFImport(QWidget *parent) : QDialog(parent)
     m_browse->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
     m_browse->setText(QStringLiteral("..."));
     m_delimiterLabel = named(new QLabel(this), "LabelDelimiter");
-    m_delimiter = named(new QLineEdit(QStringLiteral(";"), this), "Edit1");
-    m_delimiter->setMaximumWidth(m_delimiter->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 6);
+    // The usual delimiters to pick, a tab among them (the Tab key moves the
+    // focus, so a tab cannot be typed); any other character can be.
+    m_delimiterBox = named(new QComboBox(this), "ComboDelimiter");
+    m_delimiterBox->setEditable(true);
+    m_delimiterBox->setInsertPolicy(QComboBox::NoInsert);
+    m_delimiterBox->addItems({QString(), QStringLiteral(";"), QStringLiteral(","), QStringLiteral("|")});
+    m_delimiter = named(m_delimiterBox->lineEdit(), "Edit1");
+    m_delimiter->setText(QStringLiteral(";"));
+    m_delimiterBox->setMinimumContentsLength(8);
     m_encodingLabel = named(new QLabel(this), "LabelEncoding");
     m_encoding = named(new QComboBox(this), "ComboEncoding");
     m_encoding->setEditable(true);
@@ -96,6 +103,7 @@ TFImport::TFImport(QWidget *parent) : QDialog(parent)
     m_fields->setMinimumContentsLength(24);
 
     m_preview = new ImportPreview(this);
+    m_cardPreview = new CardPreview(this);
     m_view = named(new QTableView(this), "ListView1");
     m_view->setModel(m_preview);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -110,12 +118,16 @@ TFImport::TFImport(QWidget *parent) : QDialog(parent)
     m_view->horizontalHeader()->setResizeContentsPrecision(200);
     m_view->horizontalHeader()->setMinimumSectionSize(40);
 
+    m_hint = named(new QLabel(this), "LabelHint");
+    m_hint->setWordWrap(true);
     m_notice = named(new QLabel(this), "LabelNotice");
     m_notice->setWordWrap(true);
     m_notice->hide();
     m_ok = named(new QPushButton(QStringLiteral("OK"), this), "CorelButton2");
     m_ok->setDefault(true);
     m_cancel = named(new QPushButton(this), "CorelButton1");
+    for (QPushButton *b : {m_ok, m_cancel})
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     auto *form = new QGridLayout;
     form->addWidget(m_fileLabel, 0, 0);
@@ -125,7 +137,7 @@ TFImport::TFImport(QWidget *parent) : QDialog(parent)
     form->addLayout(fileRow, 0, 1, 1, 3);
     form->addWidget(m_delimiterLabel, 1, 0);
     auto *optionRow = new QHBoxLayout;
-    optionRow->addWidget(m_delimiter);
+    optionRow->addWidget(m_delimiterBox);
     optionRow->addSpacing(16);
     optionRow->addWidget(m_encodingLabel);
     optionRow->addWidget(m_encoding);
@@ -142,24 +154,32 @@ TFImport::TFImport(QWidget *parent) : QDialog(parent)
     form->setColumnStretch(1, 1);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_notice, 1);
+    buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
 
     auto *right = new QVBoxLayout;
     right->addLayout(form);
+    right->addWidget(m_hint);
     right->addWidget(m_view, 1);
+    right->addWidget(m_notice);
     right->addLayout(buttons);
     auto *top = new QHBoxLayout(this);
     top->addWidget(side);
     top->addLayout(right, 1);
     resize(820, 520);
+    // Labels that wrap must not make the dialog wider or narrower as the
+    // file changes.
+    m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     applyLanguage(Texts{});
 
     connect(m_browse, &QToolButton::clicked, this, &TFImport::browse);
     connect(m_file, &QLineEdit::textChanged, this, &TFImport::loadFile);
     connect(m_delimiter, &QLineEdit::textChanged, this, &TFImport::delimiterChanged);
+    // Picking an entry of the list sets the edit's text without a signal of
+    // the edit when the text does not change; the combo's own signal covers it.
     connect(m_encoding, &QComboBox::currentTextChanged, this, &TFImport::encodingChanged);
     connect(m_quoted, &QCheckBox::toggled, this, &TFImport::parse);
     connect(m_headings, &QCheckBox::toggled, this, &TFImport::parse);
@@ -176,9 +196,11 @@ QString TFImport::text(const char *key) const
 
 void TFImport::applyLanguage(const Texts &texts)
 {
-    static const char *const keys[] = {"Import.Caption",   "Import.SourceFile",  "Import.Delimiter", "Import.Fields",
-                                       "Import.Encoding",  "Import.Quoted",      "Import.FirstLine", "Import.Replaced",
-                                       "Import.CsvFilter", "Import.VCardFilter", "Import.Cards"};
+    static const char *const keys[] = {"Import.Caption",    "Import.SourceFile",  "Import.Delimiter", "Import.Fields",
+                                       "Import.Encoding",   "Import.Quoted",      "Import.FirstLine", "Import.Replaced",
+                                       "Import.CsvFilter",  "Import.VCardFilter", "Import.Cards",     "Import.Tab",
+                                       "Import.Hint",       "Import.Automatic",   "Import.ToNotes",   "Import.NotKept",
+                                       "Import.EmptyCards", "Import.Added"};
     for (const char *key : keys)
         m_words.insert(QLatin1String(key), texts.text("Import", key));
     for (int n = 1; n <= FieldTable::ContactFieldCount; ++n)
@@ -191,6 +213,24 @@ void TFImport::applyLanguage(const Texts &texts)
     m_encodingLabel->setText(text("Import.Encoding"));
     m_quoted->setText(text("Import.Quoted"));
     m_headings->setText(text("Import.FirstLine"));
+    m_hint->setText(text("Import.Hint"));
+    {
+        // The tab entry shows a word; the edit shows it too when chosen.
+        const QString before = m_delimiterBox->itemText(0);
+        const bool wasTab = !before.isEmpty() && m_delimiter->text() == before;
+        m_delimiterBox->setItemText(0, text("Import.Tab"));
+        if (wasTab) {
+            const QSignalBlocker block(m_delimiter);
+            m_delimiter->setText(text("Import.Tab"));
+        }
+    }
+    m_delimiterBox->setAccessibleName(text("Import.Delimiter"));
+    m_delimiter->setAccessibleName(text("Import.Delimiter"));
+    m_file->setAccessibleName(text("Import.SourceFile"));
+    m_fields->setAccessibleName(text("Import.Fields"));
+    m_encoding->setAccessibleName(text("Import.Encoding"));
+    m_view->setAccessibleName(windowTitle());
+    m_browse->setAccessibleName(text("Import.SourceFile"));
     const QString cancel = texts.text("Buttons", "ButtonCancel");
     m_cancel->setText(cancel.isEmpty() ? LanguageKeys::defaultText("Buttons", "ButtonCancel") : cancel);
     showNotice();
@@ -222,7 +262,7 @@ void TFImport::loadFile()
 {
     m_source.reset();
     m_cards.reset();
-    m_cardsReplaced = 0;
+    m_cardCounts = {};
     const QString path = m_file->text();
     const QFileInfo info(path);
     // A name still being typed reads nothing and says nothing.
@@ -230,8 +270,9 @@ void TFImport::loadFile()
         if (isVCardFile(path)) {
             Result<VCardReader::Outcome> cards = VCardReader::read(path);
             if (cards) {
-                m_cardsReplaced = cards.value.replaced;
                 m_cards = std::move(cards.value.records);
+                m_cardCounts = std::move(cards.value);
+                m_cardCounts.records.clear();
             } else {
                 Dialogs::error(this, cards.message);
             }
@@ -246,11 +287,38 @@ void TFImport::loadFile()
     const bool vcard = m_cards.has_value();
     m_format->setText(vcard ? QStringLiteral("vCard") : QStringLiteral("CSV"));
     m_picture->setPixmap(exportFormatIcon(vcard ? ExportFormat::VCard : ExportFormat::Csv).pixmap(40, 40));
-    for (QWidget *w : std::initializer_list<QWidget *>{m_delimiter, m_encoding, m_quoted, m_headings, m_fields, m_view})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_delimiterBox, m_encoding, m_quoted, m_headings, m_fields})
         w->setEnabled(!vcard);
+    m_hint->setVisible(!vcard);
     {
         const QSignalBlocker block(m_encoding);
         m_encoding->setEditText(m_source ? QString::fromLatin1(m_source->encoding) : QString());
+    }
+    if (vcard) {
+        QStringList captions;
+        for (const int n : {1, 2, 17, 10})
+            captions << m_fieldCaptions[size_t(n - 1)];
+        m_cardPreview->setCards(&*m_cards, captions);
+        m_view->setModel(m_cardPreview);
+        m_view->resizeColumnsToContents();
+        showNotice();
+        return;
+    }
+    m_cardPreview->setCards(nullptr, {});
+    if (m_view->model() != m_preview)
+        m_view->setModel(m_preview);
+    if (m_source) {
+        // The file's own delimiter and quoting, as its first lines show them.
+        const CsvImport::Guess g = CsvImport::guess(m_source->text.text);
+        {
+            const QSignalBlocker block(m_delimiter);
+            m_delimiter->setText(g.delimiter == '\t' ? text("Import.Tab")
+                                                     : Codec::decode(QByteArrayView(&g.delimiter, 1)));
+        }
+        const QSignalBlocker block(m_quoted);
+        m_quoted->setChecked(g.quoted);
+        parse();
+        return;
     }
     delimiterChanged();
 }
@@ -266,12 +334,32 @@ void TFImport::encodingChanged(const QString &name)
     parse();
 }
 
+char TFImport::delimiter(bool *ok) const
+{
+    const QString t = m_delimiter->text();
+    if (ok)
+        *ok = !t.isEmpty();
+    if (t.isEmpty())
+        return '\0';
+    if (t == m_delimiterBox->itemText(0) || t.startsWith(u'\t'))
+        return '\t';
+    bool lossless = true;
+    const QByteArray d = Codec::encode(t.left(1), &lossless);
+    if (!lossless || d.isEmpty()) {
+        if (ok)
+            *ok = false;
+        return '\0';
+    }
+    return d[0];
+}
+
 void TFImport::delimiterChanged()
 {
-    if (m_source && !m_delimiter->text().isEmpty()) {
-        const QByteArray d = Codec::encode(m_delimiter->text().left(1));
+    bool ok = false;
+    const char d = delimiter(&ok);
+    if (m_source && ok) {
         const QSignalBlocker block(m_quoted);
-        m_quoted->setChecked(CsvImport::looksQuoted(m_source->text.text, d[0]));
+        m_quoted->setChecked(CsvImport::looksQuoted(m_source->text.text, d));
     }
     parse();
 }
@@ -279,13 +367,15 @@ void TFImport::delimiterChanged()
 void TFImport::parse()
 {
     CsvImport::Table table;
-    if (m_source && !m_delimiter->text().isEmpty()) {
-        bool lossless = true;
-        const QByteArray d = Codec::encode(m_delimiter->text().left(1), &lossless);
-        const CsvImport::Options options{d.isEmpty() ? '\0' : d[0], m_quoted->isChecked()};
-        if (lossless && !d.isEmpty() && CsvImport::problem(options).isEmpty())
+    bool ok = false;
+    const char d = delimiter(&ok);
+    if (m_source && ok) {
+        const CsvImport::Options options{d, m_quoted->isChecked()};
+        if (CsvImport::problem(options).isEmpty())
             table = CsvImport::Table::parse(m_source->text, options);
     }
+    m_roles.clear();
+    m_roleCaptions.clear();
     const int skip = m_headings->isChecked() ? 1 : 0;
     std::vector<bool> checks = CsvImport::defaultChecks(table, skip);
     m_preview->setTable(std::move(table), std::move(checks));
@@ -296,10 +386,17 @@ void TFImport::parse()
             headings << Codec::decode(m_preview->table().cell(0, c));
         for (const QString &caption : m_fieldCaptions)
             captions << caption;
-        const std::vector<int> fields = FieldHeadings::match(headings, captions);
-        for (int c = 0; c < int(fields.size()); ++c)
-            if (fields[size_t(c)] >= 1 && fields[size_t(c)] <= FieldTable::ContactFieldCount)
-                m_preview->setCaption(c, m_fieldCaptions[size_t(fields[size_t(c)] - 1)]);
+        m_roles = ColumnRoles::fromHeadings(headings, captions);
+        for (int c = 0; c < int(m_roles.size()); ++c) {
+            const ColumnRoles::Role &r = m_roles[size_t(c)];
+            QString caption;
+            if (r.type == ColumnRoles::Role::Field && r.join == ColumnRoles::Role::Replace)
+                caption = m_fieldCaptions[size_t(r.field - 1)];
+            else if (r.type != ColumnRoles::Role::None)
+                caption = text("Import.Automatic").arg(headings[c].trimmed());
+            m_roleCaptions << caption;
+            m_preview->setCaption(c, caption);
+        }
     }
     m_view->resizeColumnsToContents();
     showNotice();
@@ -311,14 +408,37 @@ void TFImport::assignColumn(int column)
     m_view->resizeColumnToContents(column);
 }
 
-void TFImport::showNotice()
+QStringList TFImport::notices(int toNotes) const
 {
-    const qsizetype replaced = m_cards ? m_cardsReplaced : m_source ? m_source->text.replaced : 0;
     QStringList lines;
-    if (m_cards)
-        lines << text("Import.Cards").arg(m_cards->size());
+    if (toNotes > 0)
+        lines << text("Import.ToNotes").arg(toNotes);
+    if (m_cards && m_cardCounts.notKept > 0)
+        lines << text("Import.NotKept").arg(m_cardCounts.notKept);
+    if (m_cards && m_cardCounts.emptyCards > 0)
+        lines << text("Import.EmptyCards").arg(m_cardCounts.emptyCards);
+    const qsizetype replaced = m_cards ? m_cardCounts.replaced : m_source ? m_source->text.replaced : 0;
     if (replaced > 0)
         lines << text("Import.Replaced").arg(replaced);
+    return lines;
+}
+
+QString TFImport::summary(int added, int toNotes) const
+{
+    QStringList lines{text("Import.Added").arg(added)};
+    lines << notices(toNotes);
+    return lines.join(QLatin1Char(' '));
+}
+
+void TFImport::showNotice()
+{
+    QStringList lines;
+    if (m_cards) {
+        lines << text("Import.Cards").arg(m_cards->size());
+        lines << notices(cardsToNotes());
+    } else {
+        lines << notices(0);
+    }
     m_notice->setText(lines.join(QLatin1Char('\n')));
     m_notice->setVisible(!lines.isEmpty());
 }
@@ -333,11 +453,30 @@ std::vector<int> TFImport::columnFields() const
     return fields;
 }
 
-std::vector<TEnreg> TFImport::records() const
+std::vector<ColumnRoles::Role> TFImport::columnRoles() const
 {
-    if (m_cards)
+    const std::vector<int> fields = columnFields();
+    std::vector<ColumnRoles::Role> roles;
+    const QStringList &captions = m_preview->captions();
+    for (int c = 0; c < int(fields.size()); ++c) {
+        // A column keeps the role its heading gave it until the user gives
+        // it another caption.
+        if (c < int(m_roles.size()) && c < m_roleCaptions.size() && captions[c] == m_roleCaptions[c])
+            roles.push_back(m_roles[size_t(c)]);
+        else
+            roles.push_back(ColumnRoles::Role::forField(fields[size_t(c)]));
+    }
+    return roles;
+}
+
+std::vector<TEnreg> TFImport::records(int *toNotes) const
+{
+    if (m_cards) {
+        if (toNotes)
+            *toNotes = cardsToNotes();
         return *m_cards;
-    return CsvImport::records(m_preview->table(), columnFields(), m_preview->checks());
+    }
+    return CsvImport::records(m_preview->table(), columnRoles(), m_preview->checks(), toNotes);
 }
 
 void TFImport::ButtonOKClick()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "book/ColumnRoles.h"
 #include "exchange/CsvImport.h"
+#include "exchange/VCardReader.h"
 #include "settings/LanguageTarget.h"
 
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class CardPreview;
 class ImportPreview;
 class QCheckBox;
 class QComboBox;
@@ -25,8 +28,10 @@ class QToolButton;
 // column header gives the column the field caption chosen in the combo box.
 // Every change of the file, the delimiter, the encoding or the options
 // parses the file again and drops the captions and check marks given so
-// far. A vCard file named in the same box is read as cards instead: the
-// preview then says how many contacts it holds.
+// far. Reading a file guesses its delimiter and quoting from its first
+// lines and shows them in their boxes; the user may change both. A vCard
+// file named in the same box is read as cards instead: the preview then
+// lists them by name, e-mail and phone.
 //
 // The dialog reads and shows; its owner appends what records() gives once
 // exec() returns Accepted.
@@ -43,17 +48,33 @@ public:
     void FormShow();
 
     // The contacts OK takes: the checked rows of a delimited file, or the
-    // cards of a vCard file.
-    std::vector<TEnreg> records() const;
+    // cards of a vCard file. `toNotes` gets how many values went to the
+    // notes for want of a free field of their kind.
+    std::vector<TEnreg> records(int *toNotes = nullptr) const;
+
+    // What an import of the file says besides the contacts added: values
+    // sent to the notes, values not kept, cards that held nothing,
+    // characters replaced; one sentence each, in the language applied.
+    QStringList notices(int toNotes) const;
+    // The status bar's line after OK: the contacts added and the notices.
+    QString summary(int added, int toNotes) const;
 
     // Field caption n (1 to 48) of the language applied.
     QString fieldCaption(int n) const { return m_fieldCaptions[size_t(n - 1)]; }
     // The fields the columns fill, as their captions name them (0: none).
     std::vector<int> columnFields() const;
+    // What the columns hold: the roles the file's headings gave them, or
+    // the field the user gave a column by its header.
+    std::vector<ColumnRoles::Role> columnRoles() const;
+    // The delimiter the box stands for: its first character, or a tab.
+    char delimiter(bool *ok = nullptr) const;
 
     QLineEdit *fileEdit() const { return m_file; }
     QToolButton *browseButton() const { return m_browse; }
     QLineEdit *delimiterEdit() const { return m_delimiter; }
+    QComboBox *delimiterBox() const { return m_delimiterBox; }
+    QLabel *hintLabel() const { return m_hint; }
+    CardPreview *cardPreview() const { return m_cardPreview; }
     QComboBox *fieldBox() const { return m_fields; }
     QComboBox *encodingBox() const { return m_encoding; }
     QCheckBox *quotedBox() const { return m_quoted; }
@@ -75,21 +96,31 @@ private:
     void parse();
     void assignColumn(int column);
     void showNotice();
+    // Values of the cards read that went to the notes.
+    int cardsToNotes() const { return 0; }
     void ButtonOKClick();
 
     QLineEdit *m_file, *m_delimiter;
+    QComboBox *m_delimiterBox;
     QToolButton *m_browse;
     QComboBox *m_fields, *m_encoding;
     QCheckBox *m_quoted, *m_headings;
     QTableView *m_view;
     ImportPreview *m_preview;
+    CardPreview *m_cardPreview;
+    QLabel *m_hint;
     QLabel *m_fileLabel, *m_delimiterLabel, *m_fieldsLabel, *m_encodingLabel, *m_notice, *m_format, *m_picture;
     QPushButton *m_ok, *m_cancel;
     std::array<QString, 48> m_fieldCaptions;
 
     std::optional<CsvImport::Source> m_source;
     std::optional<std::vector<TEnreg>> m_cards;
-    qsizetype m_cardsReplaced = 0;
+    VCardReader::Outcome m_cardCounts; // the counts of the cards read; its records stay empty
+    // The roles the first line's headings gave the columns, and the
+    // captions shown for them: a column keeps its role while its caption
+    // is the one shown.
+    std::vector<ColumnRoles::Role> m_roles;
+    QStringList m_roleCaptions;
     // The dialog's own texts of the language applied, by key.
     QHash<QString, QString> m_words;
 };

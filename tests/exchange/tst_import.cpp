@@ -100,7 +100,7 @@ class TestImport : public QObject
 private slots:
     void splitsRows_data();
     void splitsRows();
-    void readsOnlyTheFirstColumnsOfLongRows();
+    void readsTheLastCellOfEveryRow();
     void questionMarkDelimiterSkipsReplacedCharacters();
     void importsCheckedRows_data();
     void importsCheckedRows();
@@ -136,14 +136,16 @@ void TestImport::splitsRows_data()
     QTest::newRow("lines of our own export: every field followed by the delimiter")
         << QByteArray("John;Doe;06;\r\nAnn;O'Hara;;\r\n") << ';' << false << 3
         << QStringList{"[x] John|Doe|06|", "[x] Ann|O'Hara||"};
-    QTest::newRow("columns from the most delimiters of one line")
-        << QByteArray("a;b;c\r\nd;e\r\n") << ';' << false << 2 << QStringList{"[x] a|b|c", "[x] d|e"};
+    QTest::newRow("columns from the most cells of one line: no delimiter at its end")
+        << QByteArray("a;b;c\r\nd;e\r\n") << ';' << false << 3 << QStringList{"[x] a|b|c", "[x] d|e"};
+    QTest::newRow("a delimiter ending a line opens no cell, one inside does")
+        << QByteArray("a;b;\r\nd;;f\r\n") << ';' << false << 3 << QStringList{"[x] a|b|", "[x] d||f"};
     QTest::newRow("a line without delimiter: one cell, unchecked")
         << QByteArray("a;b;\r\nplain text\r\n") << ';' << false << 2 << QStringList{"[x] a|b|", "[ ] plain text"};
     QTest::newRow("empty lines are rows")
-        << QByteArray("a;b\r\n\r\nc;d") << ';' << false << 1 << QStringList{"[x] a|b", "[ ] ", "[x] c|d"};
+        << QByteArray("a;b\r\n\r\nc;d") << ';' << false << 2 << QStringList{"[x] a|b", "[ ] ", "[x] c|d"};
     QTest::newRow("LF, CR and CR LF end lines; a last line break adds no row")
-        << QByteArray("a;1\nb;2\rc;3\r\n\n") << ';' << false << 1
+        << QByteArray("a;1\nb;2\rc;3\r\n\n") << ';' << false << 2
         << QStringList{"[x] a|1", "[x] b|2", "[x] c|3", "[ ] "};
     QTest::newRow("nothing trimmed, quotes kept without quoting")
         << QByteArray(" \"a\" ; b ;") << ';' << false << 2 << QStringList{"[x]  \"a\" | b |"};
@@ -154,6 +156,8 @@ void TestImport::splitsRows_data()
 
     QTest::newRow("quoted: delimiter inside quotes, not counted")
         << QByteArray("\"a;b\";c;\r\n\"x;y\"\r\n") << ';' << true << 2 << QStringList{"[x] a;b|c|", "[ ] x;y"};
+    QTest::newRow("quoted: a doubled quote before the delimiter stays in the cell")
+        << QByteArray("\"12\"\" pizza; large\";x;\r\n") << ';' << true << 2 << QStringList{"[x] 12\" pizza; large|x|"};
     QTest::newRow("quoted: doubled quotes")
         << QByteArray("\"say \"\"hi\"\"\";\"\"\"\";\r\n") << ';' << true << 2 << QStringList{"[x] say \"hi\"|\"|"};
     QTest::newRow("quoted: line breaks inside quotes, kept as CR LF")
@@ -162,9 +166,9 @@ void TestImport::splitsRows_data()
     QTest::newRow("quoted: text after the closing quote, a quote inside a cell")
         << QByteArray("\"ab\"cd;e\"f;\r\n") << ';' << true << 2 << QStringList{"[x] abcd|e\"f|"};
     QTest::newRow("quoted: an open quote runs to the end of the file")
-        << QByteArray("a;\"open\r\nrest;x\r\n") << ';' << true << 1 << QStringList{"[x] a|open\r\nrest;x\r\n"};
+        << QByteArray("a;\"open\r\nrest;x\r\n") << ';' << true << 2 << QStringList{"[x] a|open\r\nrest;x\r\n"};
     QTest::newRow("quoted: commas, as spreadsheets write them")
-        << QByteArray("\"First Name\",\"Notes\"\r\n\"Ann\",\"1, 2\"\r\n") << ',' << true << 1
+        << QByteArray("\"First Name\",\"Notes\"\r\n\"Ann\",\"1, 2\"\r\n") << ',' << true << 2
         << QStringList{"[x] First Name|Notes", "[x] Ann|1, 2"};
 }
 
@@ -188,13 +192,14 @@ void TestImport::splitsRows()
         }
 }
 
-void TestImport::readsOnlyTheFirstColumnsOfLongRows()
+void TestImport::readsTheLastCellOfEveryRow()
 {
-    // m delimiters give m columns: in the longest rows the text after the
-    // last delimiter is not imported, in shorter rows it falls under a column.
+    // A file of another program ends its lines without a delimiter: the
+    // text after the last delimiter is a cell like any other, in the longest
+    // rows too.
     const CsvImport::Table t = CsvImport::Table::parse(bookText("a;b;c\r\nd;e\r\n"), {});
     const std::vector<TEnreg> recs = CsvImport::records(t, std::vector<int>{1, 2, 3}, CsvImport::defaultChecks(t));
-    QCOMPARE(renderAll(recs), (QStringList{"1=a | 2=b", "1=d | 2=e"}));
+    QCOMPARE(renderAll(recs), (QStringList{"1=a | 2=b | 3=c", "1=d | 2=e"}));
     QCOMPARE(t.cell(0, 7), QByteArray());
     QCOMPARE(t.cell(5, 0), QByteArray());
 }
@@ -310,7 +315,8 @@ void TestImport::guessesQuoting_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("quoted");
-    QTest::newRow("our own layout") << QByteArray("John;Doe;\r\n\"x\";y;\r\n") << false;
+    QTest::newRow("our own layout") << QByteArray("John;Doe;\r\nAnn;5\" disk;\r\n") << false;
+    QTest::newRow("headings plain, data lines quoted") << QByteArray("John;Doe;\r\n\"x\";y;\r\n") << true;
     QTest::newRow("first cell quoted") << QByteArray("\"First Name\";\"Last Name\"\r\n") << true;
     QTest::newRow("a later cell quoted") << QByteArray("id;\"name\"\r\n") << true;
     QTest::newRow("after empty lines") << QByteArray("\r\n\r\n\"a\";b") << true;

@@ -99,6 +99,10 @@ private slots:
     void firstLineNamesTheColumns();
     void importsAVCardFile();
     void takesTheTextsOfTheLanguage();
+    void guessesAndMapsAnotherProgramsFile();
+    void offersTabAndTheUsualDelimiters();
+    void showsTheCardsOfAVCardFile();
+    void keepsItsShapeAndScrollsToTheLastColumn();
     void modelPassesTheTester();
 };
 
@@ -111,13 +115,13 @@ void TestImportWindow::previewsAsParsed_data()
     QTest::addColumn<QStringList>("checks");
     QTest::addColumn<bool>("quoted");
 
-    // The text after the last delimiter of the longest lines is not shown.
+    // A line ending without a delimiter keeps its last cell.
     QTest::newRow("two delimiters at most")
-        << QByteArray("a;b;c\r\nd;e\r\n") << ";" << 2 << QStringList{"a", "b"} << QStringList{"x", "x"} << false;
+        << QByteArray("a;b;c\r\nd;e\r\n") << ";" << 3 << QStringList{"a", "b", "c"} << QStringList{"x", "x"} << false;
     QTest::newRow("own export, three fields") << QByteArray("Ann;Smith;Paris;\r\n") << ";" << 3
                                               << QStringList{"Ann", "Smith", "Paris"} << QStringList{"x"} << false;
-    QTest::newRow("short line under wider ones")
-        << QByteArray("a;b\r\nw;x;y;z\r\n") << ";" << 3 << QStringList{"a", "b", ""} << QStringList{"x", "x"} << false;
+    QTest::newRow("short line under wider ones") << QByteArray("a;b\r\nw;x;y;z\r\n") << ";" << 4
+                                                 << QStringList{"a", "b", "", ""} << QStringList{"x", "x"} << false;
     QTest::newRow("line without delimiter unchecked")
         << QByteArray("just text\r\n\r\nA;B;\r\n") << ";" << 2 << QStringList{"just text", ""}
         << QStringList{"-", "-", "x"} << false;
@@ -141,8 +145,8 @@ void TestImportWindow::previewsAsParsed()
     Fixture f;
     TFZandolin &w = f.start();
     TFImport *d = openDialog(w);
-    setDelimiter(d, delimiter);
     d->fileEdit()->setText(writeFile(f, "in.csv", file));
+    setDelimiter(d, delimiter);
 
     QTEST(d->preview()->columnCount(), "columns");
     QTEST(d->quotedBox()->isChecked(), "quoted");
@@ -366,6 +370,114 @@ void TestImportWindow::takesTheTextsOfTheLanguage()
     QCOMPARE(d->findChild<QLabel *>(QStringLiteral("LabelSourceFile"))->text(), QStringLiteral("Fichier source :"));
     QCOMPARE(d->quotedBox()->text(), QStringLiteral("Champs entre guillemets"));
     QCOMPARE(d->fieldBox()->itemText(0), QStringLiteral("Pr\u00e9nom"));
+}
+
+void TestImportWindow::guessesAndMapsAnotherProgramsFile()
+{
+    // Headings not quoted, data lines quoted, commas, values whose kind a
+    // column beside them gives, one value with no free field of its kind.
+    Fixture f;
+    TFZandolin &w = f.start({f.writeBook("b.zdl", {contact("Zoe", "Old")})});
+    const QString path = writeFile(f, "contacts.csv",
+                                   "Given Name,Family Name,Birthday,Phone 1 - Type,Phone 1 - Value,"
+                                   "Phone 2 - Type,Phone 2 - Value\r\n"
+                                   "\"Ann\",\"Lee\",\"1985-03-14\",\"Mobile\",\"111\",\"Mobile\",\"222\"\r\n");
+    const ModalAnswer answer([&](QWidget *dialog) {
+        auto *d = qobject_cast<TFImport *>(dialog);
+        QVERIFY(d);
+        d->fileEdit()->setText(path);
+        QCOMPARE(d->delimiterEdit()->text(), QStringLiteral(","));
+        QVERIFY(d->quotedBox()->isChecked());
+        QCOMPARE(d->preview()->columnCount(), 7);
+        d->headingsBox()->setChecked(true);
+        QCOMPARE(d->preview()->caption(0), w.texts().field(1));
+        QCOMPARE(d->preview()->caption(2), w.texts().field(48));
+        QVERIFY(d->preview()->caption(4).contains(QLatin1String("Phone 1 - Value")));
+        QVERIFY(d->hintLabel()->isVisibleTo(d));
+        QVERIFY(!d->hintLabel()->text().isEmpty());
+        click(d, "CorelButton2");
+    });
+    triggerAction(w.action(Cmd::Import));
+    QVERIFY(answer.asked());
+    QCOMPARE(w.book().BookCount(), 2);
+    const TEnreg &ann = w.book().Book[1];
+    QCOMPARE(ann.text(TEnreg::Birthday), "14/03/1985");
+    QCOMPARE(ann.text(TEnreg::MobileNumber), "111");
+    QCOMPARE(ann.text(TEnreg::Comment), "Mobile: 222");
+    QVERIFY(ann.text(TEnreg::CompanyMobile).isEmpty());
+    // The status bar says what the import did.
+    const QString notice = w.statusNotice()->text();
+    QVERIFY2(notice.startsWith(QLatin1String("1 ")) && notice.contains(QLatin1String("1 value")), qPrintable(notice));
+}
+
+void TestImportWindow::offersTabAndTheUsualDelimiters()
+{
+    Fixture f;
+    TFZandolin &w = f.start();
+    TFImport *d = openDialog(w);
+    QStringList offered;
+    for (int i = 0; i < d->delimiterBox()->count(); ++i)
+        offered << d->delimiterBox()->itemText(i);
+    QCOMPARE(offered, (QStringList{"Tab", ";", ",", "|"}));
+    d->fileEdit()->setText(writeFile(f, "tabs.tsv", "Ann\tLee\tParis\r\nBob\tRay\tRome\r\n"));
+    QCOMPARE(d->delimiterEdit()->text(), QStringLiteral("Tab"));
+    QCOMPARE(d->preview()->columnCount(), 3);
+    QCOMPARE(cellText(d, 1, 2), QStringLiteral("Rome"));
+    // Picking ";" from the list splits at ";"; picking Tab again at tabs.
+    d->delimiterBox()->setCurrentIndex(1);
+    QCOMPARE(d->preview()->columnCount(), 0);
+    d->delimiterBox()->setCurrentIndex(0);
+    QCOMPARE(d->preview()->columnCount(), 3);
+    w.LoadLanguage(QStringLiteral("French"));
+    QCOMPARE(d->delimiterBox()->itemText(0), QStringLiteral("Tabulation"));
+    QCOMPARE(d->delimiterEdit()->text(), QStringLiteral("Tabulation"));
+    QCOMPARE(d->preview()->columnCount(), 3);
+}
+
+void TestImportWindow::showsTheCardsOfAVCardFile()
+{
+    Fixture f;
+    TFZandolin &w = f.start();
+    TFImport *d = openDialog(w);
+    d->fileEdit()->setText(writeFile(f, "cards.vcf",
+                                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Ann;;;\r\nEMAIL:ann@example.org\r\n"
+                                     "TEL;TYPE=cell:555\r\nEND:VCARD\r\n"));
+    QAbstractItemModel *m = d->view()->model();
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(m->columnCount(), 4);
+    QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), w.texts().field(1));
+    QCOMPARE((QStringList{m->index(0, 0).data().toString(), m->index(0, 1).data().toString(),
+                          m->index(0, 2).data().toString(), m->index(0, 3).data().toString()}),
+             (QStringList{"Ann", "Smith", "ann@example.org", "555"}));
+    // Back to a delimited file: its own preview again.
+    d->fileEdit()->setText(writeFile(f, "in.csv", people));
+    QCOMPARE(d->view()->model(), static_cast<QAbstractItemModel *>(d->preview()));
+}
+
+void TestImportWindow::keepsItsShapeAndScrollsToTheLastColumn()
+{
+    Fixture f;
+    TFZandolin &w = f.start();
+    TFImport *d = openDialog(w);
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    const QSize ok = d->okButton()->size(), cancel = d->cancelButton()->size();
+    const int width = d->width();
+    QByteArray wide;
+    for (int c = 0; c < 40; ++c)
+        wide += "column number " + QByteArray::number(c) + ';';
+    d->fileEdit()->setText(writeFile(f, "wide.csv", wide + "\r\n" + wide + "\r\n"));
+    QCOMPARE(d->preview()->columnCount(), 40);
+    d->view()->scrollTo(d->preview()->index(0, 39));
+    const QHeaderView *h = d->view()->horizontalHeader();
+    QVERIFY(h->sectionViewportPosition(39) >= 0);
+    QVERIFY(h->sectionViewportPosition(39) + h->sectionSize(39) <= d->view()->viewport()->width());
+    d->fileEdit()->setText(writeFile(f, "c.vcf",
+                                     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A very long name indeed "
+                                     "to fill the notice and more\r\nEND:VCARD\r\n"));
+    QCoreApplication::processEvents();
+    QCOMPARE(d->width(), width);
+    QCOMPARE(d->okButton()->size(), ok);
+    QCOMPARE(d->cancelButton()->size(), cancel);
 }
 
 void TestImportWindow::modelPassesTheTester()

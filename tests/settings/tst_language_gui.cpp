@@ -240,6 +240,15 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     QCOMPARE(w->aboutBox()->windowTitle(), QStringLiteral("\u00c0 propos"));
     QCOMPARE(w->aboutBox()->findChild<QPushButton *>(QStringLiteral("ButtonCredits"))->text(),
              QStringLiteral("Remerciements"));
+    // The toolkit's own buttons and dialogs too, and the form's category label.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("&Nom de fichier :"));
+    const auto *category = w->findChild<QComboBox *>(QStringLiteral("ICBCat"));
+    QString categoryLabel;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        if (l->buddy() == category)
+            categoryLabel = l->text();
+    QCOMPARE(categoryLabel, QStringLiteral("Cat\u00e9gorie :"));
     // Nothing left in English: every command the user can see changed.
     for (int i = 0; i < int(Cmd::Count); ++i) {
         const Cmd c = Cmd(i);
@@ -276,6 +285,7 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contacts: 0"));
     QCOMPARE(w->aboutBox()->windowTitle(), QStringLiteral("About"));
     QCOMPARE(w->texts().ButtonYes, QStringLiteral("Yes"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     w->document().setModified(false);
 }
 

@@ -53,6 +53,29 @@ printf 'a\tb\t\r\n' > "$tmp/t.csv"
 "$zdl" import csv "$tmp/empty.zdl" "$tmp/t.csv" "$tmp/out.zdl" --columns 1,2 --delimiter '\t' > /dev/null
 [ "$(fields "$tmp/out.zdl" 0 0 1)" = '["a", "b", 0]' ]; check "a tab delimiter" $?
 
+# --header: the first line after the skipped ones names the columns, as the
+# dialog matches them; no column is lost for want of a delimiter at the end.
+layouts=$(dirname "$0")/../exchange/data/layouts
+printf 'E-mail Address,E-mail 2 Address,E-mail 3 Address\r\na@x,b@x,c@x\r\n' > "$tmp/o.csv"
+"$zdl" import csv "$tmp/empty.zdl" "$tmp/o.csv" "$tmp/out.zdl" --header --delimiter , > "$tmp/msg"
+check "import csv --header succeeds" $?
+grep -qx 'imported: 1' "$tmp/msg"; check "the heading line is not a contact" $?
+[ "$(fields "$tmp/out.zdl" 0 17 18 19)" = '["a@x", "b@x", "c@x", 0]' ]; check "the last column of a file without a trailing delimiter" $?
+"$zdl" import csv "$tmp/empty.zdl" "$layouts/google.csv" "$tmp/out.zdl" --header --delimiter , --quoted > "$tmp/msg" 2> "$tmp/err"
+[ "$(fields "$tmp/out.zdl" 0 0 1 12 14 16 23 24 25)" = '["Ann Mary", "Lee Jr.", "+1 555 0101", "+1 555 0100", "14/03/1985", "likes tea\r\nHome fax: +1 555 0102", "Acme", "1 Main St", 0]
+["Bob", "", "", "", "--06-01", "", "", "", 0]' ]; check "types beside values, ISO birthdays, a second home fax to the notes" $?
+grep -q 'warning: 1 values had no field of their kind left and went to the notes' "$tmp/err"; check "values sent to the notes are told" $?
+"$zdl" import csv "$tmp/empty.zdl" "$layouts/outlook.csv" "$tmp/out.zdl" --header --delimiter , --quoted > /dev/null
+[ "$(fields "$tmp/out.zdl" 0 0 16 13 34)" = '["John", "14/03/1985", "+1 425 555 0100", "+1 425 555 0101", 0]
+["Zoe", "", "", "", 0]' ]; check "month-first birthdays and a second business phone" $?
+"$zdl" import csv "$tmp/empty.zdl" "$layouts/thunderbird.csv" "$tmp/out.zdl" --header --delimiter , > /dev/null
+[ "$(fields "$tmp/out.zdl" 0 0 4 16)" = '["Marie", "1 rue Pierre\r\nFlat A", "07/11/1867", 0]
+["Just Display", "", "", 0]' ]; check "year, month and day make one birthday; a name to show" $?
+printf 'x\r\nFirst Name;Last Name\r\nAnn;Lee\r\n' > "$tmp/s.csv"
+"$zdl" import csv "$tmp/empty.zdl" "$tmp/s.csv" "$tmp/out.zdl" --header --skip 1 > "$tmp/msg"
+grep -qx 'imported: 1' "$tmp/msg" && [ "$(fields "$tmp/out.zdl" 0 0 1)" = '["Ann", "Lee", 0]' ]
+check "--header names the columns with the first line after --skip" $?
+
 # Encodings: guessed, or named; characters the book cannot hold become "?".
 printf 'Zo\xc3\xab;\xc5\x81ukasz;\r\n' > "$tmp/u.csv"
 "$zdl" import csv "$tmp/empty.zdl" "$tmp/u.csv" "$tmp/out.zdl" --columns 1,2 > "$tmp/msg" 2> "$tmp/err"
@@ -106,7 +129,8 @@ printf 'pass\n' | "$zdl" encrypt "$tmp/three.zdl" "$tmp/enc.zdl"
 "$zdl" export vcard "$tmp/enc.zdl" "$tmp/no2.vcf" 2> /dev/null; rc=$?
 [ $rc -ne 0 ] && [ ! -e "$tmp/no2.vcf" ]; check "export vcard of an encrypted book is refused" $?
 for bad in '--columns 49' '--columns 1,x' '--columns 1 --delimiter ab' '--columns 1 --encoding no-such' \
-           '--columns 1 --skip -1' '--columns 1 --quoted --delimiter \"' '' '--columns 1 --version 4'; do
+           '--columns 1 --skip -1' '--columns 1 --quoted --delimiter \"' '' '--columns 1 --version 4' \
+           '--columns 1 --header'; do
   eval "\"$zdl\" import csv \"$tmp/three.zdl\" \"$tmp/a.csv\" \"$tmp/no3.zdl\" $bad" 2> "$tmp/err"; rc=$?
   [ $rc -eq 2 ] && [ -s "$tmp/err" ] && [ ! -e "$tmp/no3.zdl" ]; check "import csv $bad is a usage error" $?
 done
