@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -182,15 +183,20 @@ void TFZandolin::createCentre()
         m_panels[size_t(i)]->setFrameShape(QFrame::StyledPanel);
         bar->addWidget(m_panels[size_t(i)], i == 0 ? 1 : 0);
     }
-    // What the last import or export did, beside the three panels; it goes
-    // after a while.
-    m_notice = new QLabel(bar);
+    // What the last import or export did, at the right of the first panel
+    // (which shows only a short lock state at its left); it goes after a
+    // while.
+    m_notice = new QLabel(m_panels[0]);
     m_notice->setObjectName(QStringLiteral("StatusNotice"));
+    m_notice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *noticeLayout = new QHBoxLayout(m_panels[0]);
+    noticeLayout->setContentsMargins(96, 0, 4, 0);
+    noticeLayout->addWidget(m_notice);
     m_noticeTimer = new QTimer(this);
     m_noticeTimer->setSingleShot(true);
     m_noticeTimer->setInterval(20000);
     connect(m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::clear);
-    bar->addPermanentWidget(m_notice);
     setStatusBar(bar);
 }
 
