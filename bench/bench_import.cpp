@@ -8,6 +8,7 @@
 //   bench_import [--quick]
 #include "BookGenerator.h"
 #include "book/BookDocument.h"
+#include "core/Codec.h"
 #include "core/WholeFile.h"
 #include "exchange/BookImport.h"
 #include "exchange/CsvExport.h"
@@ -140,6 +141,34 @@ int main(int argc, char *argv[])
     row("preview with quoting on", quotedPreview, "plain read", read, "");
     if (imported != size_t(count))
         std::printf("!! imported %zu of %d rows\n", imported, count);
+
+    // A file of another program: headings, quoted data lines, kinds given
+    // per row, ISO birthdays, a value that goes to the notes.
+    QByteArray layout = "Given Name,Family Name,Birthday,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,"
+                        "Phone 2 - Value,E-mail 1 - Value\r\n";
+    for (int i = 0; i < count; ++i)
+        layout += "\"Name" + QByteArray::number(i) + "\",\"Surname\",\"1985-03-14\",\"Mobile\",\"+1 555 "
+                  + QByteArray::number(i) + "\",\"Mobile\",\"555 2\",\"a" + QByteArray::number(i)
+                  + "@example.org ::: b@example.org\"\r\n";
+    const QString layoutPath = dir.filePath(QStringLiteral("layout.csv"));
+    WholeFile::save(layoutPath, layout);
+    const double layoutRead = plainRead(layoutPath, runs);
+    int toNotes = 0;
+    const double byHeadings = medianMs(runs, [&] {
+        Result<CsvImport::Source> s = CsvImport::load(layoutPath);
+        const CsvImport::Guess g = CsvImport::guess(s.value.text.text);
+        const CsvImport::Table t = CsvImport::Table::parse(s.value.text, {g.delimiter, g.quoted});
+        QStringList headings;
+        for (int c = 0; c < t.columnCount(); ++c)
+            headings << Codec::decode(t.cell(0, c));
+        BookDocument target;
+        BookImport::append(target, CsvImport::records(t, ColumnRoles::fromHeadings(headings),
+                                                      CsvImport::defaultChecks(t, 1), &toNotes));
+        imported = size_t(target.count());
+    });
+    row("import by headings (types, dates, notes)", byHeadings, "plain read", layoutRead, "<= 1000 ms");
+    if (imported != size_t(count) || toNotes != count)
+        std::printf("!! imported %zu of %d rows, %d values to the notes\n", imported, count, toNotes);
 
     // --- vCard ---
     std::vector<int> all(book.size());

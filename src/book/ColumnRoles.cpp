@@ -156,9 +156,13 @@ int number(QByteArrayView t)
 
 QByteArray dayFirst(int y, int m, int d)
 {
-    if (!QDate::isValid(y, m, d) || y < 1)
+    if (!QDate::isValid(y, m, d) || y < 1 || y > 9999)
         return {};
-    return QDate(y, m, d).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    char out[10] = {char('0' + d / 10),   char('0' + d % 10),       '/',
+                    char('0' + m / 10),   char('0' + m % 10),       '/',
+                    char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                    char('0' + y % 10)};
+    return QByteArray(out, 10);
 }
 
 } // namespace

@@ -400,6 +400,32 @@ void eachValue(QByteArrayView cell, F &&f)
     }
 }
 
+// The kinds type texts name, remembered per file: a file repeats a few
+// type texts on every row.
+class TypeCache
+{
+public:
+    ColumnRoles::Kind kindOf(ColumnRoles::Family family, QByteArrayView text)
+    {
+        for (const Entry &e : m_entries)
+            if (e.family == family && e.text == text)
+                return e.kind;
+        const ColumnRoles::Kind k = ColumnRoles::kindOfType(family, Codec::decode(text));
+        if (m_entries.size() < 64)
+            m_entries.push_back({family, text.toByteArray(), k});
+        return k;
+    }
+
+private:
+    struct Entry
+    {
+        ColumnRoles::Family family;
+        QByteArray text;
+        ColumnRoles::Kind kind;
+    };
+    std::vector<Entry> m_entries;
+};
+
 constexpr int AddressSlots[2][6] = {
     // street, extra line, city, region, postal code, country
     {TEnreg::Street, TEnreg::Street, TEnreg::City, TEnreg::State, TEnreg::PostalCode, TEnreg::Country},
@@ -428,6 +454,7 @@ std::vector<TEnreg> records(const Table &table, std::span<const Role> roles, con
             fields[size_t(j)] = FieldTable::byNumber(roles[size_t(j)].field);
 
     int notes = 0;
+    TypeCache types;
     std::vector<QByteArray> scratch;
     std::vector<QByteArrayView> cells(static_cast<size_t>(columns));
     std::array<QByteArrayView, TEnreg::ChildCount> children;
@@ -487,8 +514,7 @@ std::vector<TEnreg> records(const Table &table, std::span<const Role> roles, con
                 if (role.type != Role::Address || role.group != g)
                     continue;
                 if (role.typeColumn >= 0 && role.typeColumn < columns)
-                    work = ColumnRoles::kindOfType(ColumnRoles::Family::Address,
-                                                   Codec::decode(cells[size_t(role.typeColumn)]))
+                    work = types.kindOf(ColumnRoles::Family::Address, cells[size_t(role.typeColumn)])
                            == ColumnRoles::Kind::WorkPhone;
                 const QByteArrayView v = cells[size_t(j)].trimmed();
                 if (v.isEmpty())
@@ -533,7 +559,7 @@ std::vector<TEnreg> records(const Table &table, std::span<const Role> roles, con
             case Role::Routed: {
                 ColumnRoles::Kind kind = role.kind;
                 if (role.typeColumn >= 0 && role.typeColumn < columns)
-                    kind = ColumnRoles::kindOfType(role.family, Codec::decode(cells[size_t(role.typeColumn)]));
+                    kind = types.kindOf(role.family, cells[size_t(role.typeColumn)]);
                 eachValue(v, [&](QByteArrayView value) { row.route(kind, value, notes); });
                 break;
             }
