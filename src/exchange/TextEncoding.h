@@ -33,6 +33,20 @@ QByteArray wideEncoding(QByteArrayView bytes);
 // surrogates, nothing past U+10FFFF, no sequence cut short.
 bool isUtf8(QByteArrayView bytes);
 
+// How bytes read as UTF-8.
+struct Utf8Shape
+{
+    bool whole = true;       // every sequence well-formed
+    bool cutShort = false;   // well-formed but for a last sequence cut short by the end
+    qsizetype multiByte = 0; // well-formed characters of two octets or more before any fault
+};
+Utf8Shape utf8Shape(QByteArrayView bytes);
+
+// The 8-bit code page of text that is not UTF-8, guessed as detect() does
+// once a byte-order mark, UTF-16 and UTF-8 are ruled out: libuchardet,
+// else the book's code page.
+QByteArray detectEightBit(QByteArrayView bytes);
+
 // True when the converter knows the name.
 bool isKnown(QByteArrayView name);
 
