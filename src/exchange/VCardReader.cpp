@@ -1,6 +1,8 @@
 #include "exchange/VCardReader.h"
 
+#include "book/NotesOverflow.h"
 #include "book/VCardFields.h"
+#include "core/ByteScan.h"
 #include "core/ShortDate.h"
 #include "core/WholeFile.h"
 #include "exchange/TextEncoding.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 namespace VCardReader {
 
@@ -247,36 +250,39 @@ QByteArray quotedPrintable(QByteArrayView v)
     return out;
 }
 
+constexpr ByteScan::Stops HighBytes({}, true);
+constexpr ByteScan::Stops EscapeStops({'\\', '\r', '\n'});
+
 bool isAscii(QByteArrayView v)
 {
-    for (const char c : v)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    return ByteScan::firstStop(v.data(), v.size(), HighBytes) == v.size();
 }
 
 bool needsUnescape(QByteArrayView v)
 {
-    for (const char c : v)
-        if (c == '\\' || c == '\r' || c == '\n')
-            return true;
-    return false;
+    return ByteScan::firstStop(v.data(), v.size(), EscapeStops) < v.size();
 }
 
-// Appends `v` without its escapes; every line break becomes CR LF.
+// Appends `v` without its escapes. A backslash gives the character after
+// it, as other readers have it ("\"" is a quote), but for "\n", a line
+// break; a backslash that ends the value is a backslash. Every line break,
+// escaped or not, CR, LF or both, becomes the book's CR LF, so that what is
+// read is written back the same way.
 void unescapeInto(QByteArray &out, QByteArrayView v)
 {
     for (qsizetype i = 0; i < v.size(); ++i) {
-        const char c = v[i];
+        char c = v[i];
         if (c == '\\' && i + 1 < v.size()) {
-            const char d = v[++i];
-            if (d == 'n' || d == 'N')
+            c = v[++i];
+            if (c == 'n' || c == 'N') {
                 out.append("\r\n", 2);
-            else if (d == '\\' || d == ',' || d == ';' || d == ':')
-                out.append(d);
-            else
-                out.append(c).append(d); // not an escape: kept as written
-        } else if (c == '\r' || c == '\n') {
+                continue;
+            }
+        } else if (c == '\\') {
+            out.append(c);
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
             out.append("\r\n", 2);
             if (c == '\r' && i + 1 < v.size() && v[i + 1] == '\n')
                 ++i;
@@ -360,261 +366,66 @@ const RowInfo *bestRow(const PropertyInfo &info, const Params &p)
     return best;
 }
 
-// One card being read. Texts are views into the file where they stand in
-// it as they are, and into values of the card's own otherwise.
-class Card
+// How a value's bytes are read.
+enum class Reading { Ascii, Charset, Utf8, FileCodePage };
+
+bool saysUtf8(const Params &p)
 {
-public:
-    void clear()
-    {
-        m_texts.fill(QByteArrayView());
-        m_store.clear();
-        m_hasN = false;
-        m_formattedName = {};
-        m_filledGroups.clear();
-    }
+    return sameNoCase(p.charset, "UTF-8") || sameNoCase(p.charset, "UTF8");
+}
 
-    // `temporary`: the line does not outlive this call (it was unfolded
-    // into a buffer used again for the next one).
-    void property(const PropertyInfo &info, const Params &p, QByteArrayView raw, bool temporary, qsizetype &replaced,
-                  int &notKept)
-    {
-        if (temporary)
-            raw = keep(raw.toByteArray());
-        QByteArrayView book = raw;
-        if (p.quotedPrintable)
-            book = keep(quotedPrintable(raw));
-        else if (p.base64)
-            book = keep(QByteArray::fromBase64(raw.toByteArray()));
-        book = inBookCodePage(book, p, replaced);
+// By the CHARSET it names; else as UTF-8 when it is, or when it is UTF-8
+// cut short in the middle of its last character (a value some program cut
+// at a length); else in the code page of the file's 8-bit values.
+Reading readingOf(QByteArrayView v, const Params &p)
+{
+    if (isAscii(v))
+        return Reading::Ascii;
+    const bool utf8 = saysUtf8(p);
+    if (!p.charset.isEmpty() && !utf8 && TextEncoding::isKnown(p.charset))
+        return Reading::Charset;
+    const TextEncoding::Utf8Shape shape = TextEncoding::utf8Shape(v);
+    if (shape.whole || (shape.cutShort && (utf8 || shape.multiByte > 0)))
+        return Reading::Utf8;
+    return Reading::FileCodePage;
+}
 
-        switch (info.special) {
-        case Special::FormattedName: m_formattedName = unescaped(book); return;
-        case Special::Impp:
-            if (book.startsWith("icq:") || book.startsWith("ICQ:"))
-                put(TEnreg::Icq, unescaped(book.sliced(4)), notKept);
-            return;
-        case Special::None: break;
-        }
-        const RowInfo *row = bestRow(info, p);
-        if (!row)
-            return;
-        if (info.components > 0) {
-            structured(info, *row, book, notKept);
-            return;
-        }
-        QByteArrayView v = unescaped(book);
-        if (v.isEmpty())
-            return;
-        switch (info.kind) {
-        case Kind::Telephone:
-            if (p.valueIs("uri") && v.size() >= 4 && sameNoCase(v.first(4), "tel:"))
-                v = v.sliced(4);
-            break;
-        case Kind::Related:
-            if (!p.valueIs("text") && looksLikeUri(v))
-                return; // a link to another card, not a name
-            break;
-        case Kind::Birthday:
-            v = keep(birthday(v, p));
-            // Blanks and separators alone are no birthday (the writer leaves
-            // such a text out).
-            if (!holdsLetterOrDigit(v))
-                return;
-            break;
-        default: break;
-        }
-        fill(*row->row, v, notKept);
-    }
+// The value's bytes without quoted-printable or base64.
+QByteArray decoded(QByteArrayView raw, const Params &p)
+{
+    if (p.quotedPrintable)
+        return quotedPrintable(raw);
+    if (p.base64)
+        return QByteArray::fromBase64(raw.toByteArray());
+    return {};
+}
 
-    // The record, or nothing when the card gave no text at all.
-    bool finish(TEnreg &out)
-    {
-        if (!m_hasN && m_texts[TEnreg::Name].isEmpty())
-            m_texts[TEnreg::Name] = m_formattedName;
-        if (std::all_of(m_texts.begin(), m_texts.end(), [](QByteArrayView t) { return t.isEmpty(); }))
-            return false;
-        out = TEnreg();
-        out.setTexts(m_texts);
-        return true;
-    }
-
-private:
-    QByteArrayView keep(QByteArray bytes)
-    {
-        m_store.push_back(std::move(bytes));
-        return m_store.back(); // the bytes stay where they are when the vector grows
-    }
-
-    QByteArrayView inBookCodePage(QByteArrayView v, const Params &p, qsizetype &replaced)
-    {
-        const bool saysUtf8 = p.charset.isEmpty() || sameNoCase(p.charset, "UTF-8");
-        if (!saysUtf8 && TextEncoding::isKnown(p.charset)) {
-            Result<TextEncoding::BookText> t = TextEncoding::toBookCodePage(v.toByteArray(), p.charset);
-            replaced += t.value.replaced;
-            return keep(std::move(t.value.text));
-        }
-        if (isAscii(v))
-            return v;
-        if (TextEncoding::isUtf8(v)) {
-            QByteArray out;
-            replaced += TextEncoding::appendUtf8AsBook(out, v);
-            return keep(std::move(out));
-        }
-        // Not UTF-8 whatever it says: the Windows code page of older files.
-        return v;
-    }
-
-    QByteArrayView unescaped(QByteArrayView v)
-    {
-        if (!needsUnescape(v))
-            return v;
-        QByteArray out;
-        out.reserve(v.size());
-        unescapeInto(out, v);
-        return keep(std::move(out));
-    }
-
-    QByteArrayView joinNonEmpty(std::initializer_list<QByteArrayView> parts, QByteArrayView sep)
-    {
-        int nonEmpty = 0;
-        QByteArrayView only;
-        for (const QByteArrayView p : parts)
-            if (!p.isEmpty()) {
-                ++nonEmpty;
-                only = p;
-            }
-        if (nonEmpty <= 1)
-            return only;
-        QByteArray out;
-        for (const QByteArrayView p : parts) {
-            if (p.isEmpty())
-                continue;
-            if (!out.isEmpty())
-                out.append(sep);
-            out.append(p);
-        }
-        return keep(std::move(out));
-    }
-
-    void put(int slot, QByteArrayView v, int &notKept)
-    {
-        if (v.isEmpty())
-            return;
-        if (m_texts[size_t(slot)].isEmpty())
-            m_texts[size_t(slot)] = v;
-        else
-            ++notKept;
-    }
-
-    void fill(const Row &row, QByteArrayView v, int &notKept)
-    {
-        for (const int slot : row.targets) {
-            if (slot < 0)
-                break;
-            if (m_texts[size_t(slot)].isEmpty()) {
-                m_texts[size_t(slot)] = v;
-                return;
-            }
-        }
-        for (const int slot : row.overflow) {
-            if (slot < 0)
-                break;
-            if (m_texts[size_t(slot)].isEmpty()) {
-                m_texts[size_t(slot)] = v;
-                return;
-            }
-        }
-        ++notKept;
-    }
-
-    // Splits at the semicolons that are not escaped; each part without its
-    // escapes.
-    void split(QByteArrayView v)
-    {
-        m_parts.clear();
-        qsizetype from = 0;
-        for (qsizetype i = 0; i <= v.size(); ++i) {
-            if (i < v.size() && v[i] == '\\') {
-                ++i;
-                continue;
-            }
-            if (i >= v.size() || v[i] == ';') {
-                const qsizetype to = std::min(i, v.size());
-                m_parts.push_back(unescaped(v.sliced(from, to - from)));
-                from = i + 1;
-            }
-        }
-    }
-
-    void structured(const PropertyInfo &info, const RowInfo &chosen, QByteArrayView book, int &notKept)
-    {
-        split(book);
-        std::vector<QByteArrayView> &parts = m_parts;
-        const bool any = std::any_of(parts.begin(), parts.end(), [](QByteArrayView c) { return !c.isEmpty(); });
-        switch (info.kind) {
-        case Kind::Name:
-            if (m_hasN) {
-                notKept += any ? 1 : 0;
-                return;
-            }
-            m_hasN = true;
-            // Given and additional names together make the first name;
-            // the suffix has no text of its own.
-            if (parts.size() > 2) {
-                parts[1] = joinNonEmpty({parts[1], parts[2]}, " ");
-                parts[2] = {};
-            }
-            if (parts.size() > 4 && !parts[4].isEmpty())
-                ++notKept;
-            break;
-        case Kind::Address:
-            // The street keeps the extended address and the post office
-            // box as further lines.
-            parts.resize(std::max<size_t>(parts.size(), 3));
-            parts[2] = joinNonEmpty({parts[2], parts[1], parts[0]}, "\r\n");
-            break;
-        case Kind::Organisation:
-            // Units past the first join the department.
-            if (parts.size() > 2) {
-                QByteArray units;
-                for (size_t i = 1; i < parts.size(); ++i) {
-                    if (parts[i].isEmpty())
-                        continue;
-                    if (!units.isEmpty())
-                        units.append(", ");
-                    units.append(parts[i]);
-                }
-                parts[1] = keep(std::move(units));
-            }
-            break;
-        default: break;
-        }
-        if (!any)
-            return;
-        if (info.kind != Kind::Name) {
-            if (std::find(m_filledGroups.begin(), m_filledGroups.end(), chosen.row) != m_filledGroups.end()) {
-                ++notKept; // a second home address, say
-                return;
-            }
-            m_filledGroups.push_back(chosen.row);
-        }
-        for (const RowInfo &r : info.rows) {
-            if (std::strcmp(r.row->types, chosen.row->types) != 0 || r.row->component < 0)
-                continue;
-            const size_t c = size_t(r.row->component);
-            if (c < parts.size())
-                put(r.row->targets[0], parts[c], notKept);
-        }
-    }
-
-    std::array<QByteArrayView, TEnreg::TextCount> m_texts;
-    std::vector<QByteArray> m_store;
-    std::vector<QByteArrayView> m_parts;
-    bool m_hasN = false;
-    QByteArrayView m_formattedName;
-    std::vector<const Row *> m_filledGroups;
+// One content line: "group.NAME;params:value", as views into the line.
+struct ContentLine
+{
+    QByteArrayView group;
+    QByteArrayView name; // upper case
+    QByteArrayView params;
+    QByteArrayView value;
 };
+
+QByteArrayView upperName(QByteArrayView name, char (&buf)[64]);
+
+bool splitLine(QByteArrayView line, char (&nameBuf)[64], ContentLine &out)
+{
+    const qsizetype colon = colonOf(line);
+    if (colon < 0)
+        return false;
+    const QByteArrayView head = line.first(colon);
+    out.value = line.sliced(colon + 1);
+    const qsizetype semi = head.indexOf(';');
+    QByteArrayView name = semi < 0 ? head : head.first(semi);
+    out.params = semi < 0 ? QByteArrayView() : head.sliced(semi + 1);
+    const qsizetype dot = name.lastIndexOf('.');
+    out.group = dot < 0 ? QByteArrayView() : name.first(dot).trimmed();
+    out.name = upperName(name, nameBuf);
+    return true;
+}
 
 // Splits the text into lines at CR LF, LF or CR.
 class Lines
@@ -659,6 +470,489 @@ private:
     const char *m_next = nullptr;
 };
 
+// The content lines of a text: each physical line with its continuations,
+// folded lines and quoted-printable soft line breaks.
+class ContentLines
+{
+public:
+    explicit ContentLines(QByteArrayView text) : m_lines(text) {}
+
+    // The next content line; `copied` when it was unfolded into a buffer
+    // that the next call uses again.
+    bool next(QByteArrayView &line, bool &copied)
+    {
+        if (m_lines.atEnd())
+            return false;
+        line = m_lines.next();
+        copied = false;
+        int qp = -1; // whether the line is a quoted-printable value, once asked
+        while (!m_lines.atEnd()) {
+            const QByteArrayView nextLine = m_lines.peek();
+            if (line.endsWith('=')) {
+                if (qp < 0)
+                    qp = isQuotedPrintableLine(line) ? 1 : 0;
+                // A soft line break of quoted-printable: the value goes on
+                // in the next line, whatever that starts with.
+                if (qp == 1 && !sameNoCase(nextLine.trimmed(), "END:VCARD")) {
+                    if (!copied) {
+                        m_joined = line.toByteArray();
+                        copied = true;
+                    }
+                    m_joined.chop(1);
+                    m_joined.append(nextLine);
+                    line = m_joined;
+                    m_lines.next();
+                    continue;
+                }
+            }
+            if (!nextLine.isEmpty() && isBlank(nextLine.front())) {
+                if (!copied) {
+                    m_joined = line.toByteArray();
+                    copied = true;
+                }
+                m_joined.append(nextLine.sliced(1));
+                line = m_joined;
+                m_lines.next();
+                continue;
+            }
+            break;
+        }
+        return true;
+    }
+
+private:
+    Lines m_lines;
+    QByteArray m_joined;
+};
+
+bool isLabel(QByteArrayView upperName)
+{
+    return upperName == "X-ABLABEL";
+}
+
+// The code page of the 8-bit values of a file that are neither UTF-8 nor
+// say what they are, guessed from all of them together (a single name is
+// too little to tell Windows-1251 from Windows-1252), once, when the first
+// such value is met.
+class FileCodePage
+{
+public:
+    explicit FileCodePage(QByteArrayView text) : m_text(text) {}
+
+    const QByteArray &name()
+    {
+        if (m_name.isEmpty())
+            m_name = guess();
+        return m_name;
+    }
+
+private:
+    QByteArray guess() const
+    {
+        constexpr qsizetype Budget = 1 << 20; // as much as the guess looks at
+        QByteArray eightBit;
+        ContentLines lines(m_text);
+        QByteArrayView line;
+        bool copied = false;
+        char nameBuf[64];
+        while (eightBit.size() < Budget && lines.next(line, copied)) {
+            ContentLine l;
+            if (!splitLine(line, nameBuf, l) || (!isLabel(l.name) && !findProperty(l.name)))
+                continue;
+            Params p;
+            parseParams(p, l.params);
+            const QByteArray bytes = decoded(l.value, p);
+            const QByteArrayView v = p.quotedPrintable || p.base64 ? QByteArrayView(bytes) : l.value;
+            if (readingOf(v, p) == Reading::FileCodePage)
+                eightBit.append(v).append('\n');
+        }
+        return TextEncoding::detectEightBit(eightBit);
+    }
+
+    QByteArrayView m_text;
+    QByteArray m_name;
+};
+
+// One card being read. Its properties are kept until its end, where a
+// group's label (which may come before or after the property it labels) is
+// known. Texts are views into the file where they stand in it as they are,
+// and into values of the card's own otherwise.
+class Card
+{
+public:
+    void clear()
+    {
+        m_texts.fill(QByteArrayView());
+        m_store.clear();
+        m_pending.clear();
+        m_labels.clear();
+        m_notes.clear();
+        m_hasN = false;
+        m_filledGroups.clear();
+    }
+
+    // A line that does not outlive this call, kept for the card's end.
+    QByteArrayView keep(QByteArray bytes)
+    {
+        m_store.push_back(std::move(bytes));
+        return m_store.back(); // the bytes stay where they are when the vector grows
+    }
+
+    void add(const PropertyInfo *info, const ContentLine &l)
+    {
+        m_pending.push_back({info, l.group, l.params, l.value});
+    }
+    void label(const ContentLine &l) { m_labels.push_back({nullptr, l.group, l.params, l.value}); }
+
+    // The record, or nothing when the card gave no text at all.
+    bool finish(TEnreg &out, FileCodePage &codePage, Outcome &o)
+    {
+        m_codePage = &codePage;
+        m_replaced = &o.replaced;
+        const Pending *formattedName = nullptr;
+        for (const Pending &pending : m_pending) {
+            if (pending.info->special == Special::FormattedName) {
+                formattedName = &pending; // needed only when there is no N
+                continue;
+            }
+            Params p;
+            QByteArrayView label;
+            if (!pending.group.isEmpty()) {
+                label = labelOf(pending.group);
+                for (const char *t : VCardFields::labelTypes(label))
+                    if (p.typeCount < Params::MaxTypes)
+                        p.types[size_t(p.typeCount++)] = t;
+            }
+            parseParams(p, pending.params);
+            property(*pending.info, p, pending.value, label);
+        }
+        if (!m_hasN && m_texts[TEnreg::Name].isEmpty() && formattedName) {
+            Params p;
+            parseParams(p, formattedName->params);
+            m_texts[TEnreg::Name] = text(formattedName->value, p);
+        }
+        if (!m_notes.empty()) {
+            QByteArray comment = m_texts[TEnreg::Comment].toByteArray();
+            for (const auto &[kind, value] : m_notes)
+                NotesOverflow::add(comment, kind, value);
+            m_texts[TEnreg::Comment] = keep(std::move(comment));
+            o.toNotes += int(m_notes.size());
+        }
+        if (std::all_of(m_texts.begin(), m_texts.end(), [](QByteArrayView t) { return t.isEmpty(); }))
+            return false;
+        out = TEnreg();
+        out.setTexts(m_texts);
+        return true;
+    }
+
+private:
+    struct Pending
+    {
+        const PropertyInfo *info;
+        QByteArrayView group, params, value;
+    };
+
+    // A value in the book's code page, without its escapes.
+    QByteArrayView text(QByteArrayView raw, const Params &p) { return unescaped(inBookCodePage(raw, p)); }
+
+    // The text of the group's label, without the marks around a standard
+    // one; line breaks become blanks, as it may name a line of the comment.
+    QByteArrayView labelOf(QByteArrayView group)
+    {
+        for (const Pending &l : m_labels) {
+            if (!sameNoCase(l.group, group))
+                continue;
+            Params p;
+            parseParams(p, l.params);
+            QByteArray t = VCardFields::labelText(text(l.value, p)).toByteArray();
+            t.replace("\r\n", " ");
+            return keep(std::move(t));
+        }
+        return {};
+    }
+
+    void property(const PropertyInfo &info, const Params &p, QByteArrayView raw, QByteArrayView label)
+    {
+        const QByteArrayView book = inBookCodePage(raw, p);
+        switch (info.special) {
+        case Special::FormattedName: return; // see finish()
+        case Special::Impp:
+            if (book.startsWith("icq:") || book.startsWith("ICQ:"))
+                fill(icqRow(), unescaped(book.sliced(4)), {});
+            return;
+        case Special::None: break;
+        }
+        const RowInfo *row = bestRow(info, p);
+        if (!row)
+            return;
+        if (info.components > 0) {
+            structured(info, *row, book);
+            return;
+        }
+        QByteArrayView v = unescaped(book);
+        if (v.isEmpty())
+            return;
+        switch (info.kind) {
+        case Kind::Telephone:
+            if (p.valueIs("uri") && v.size() >= 4 && sameNoCase(v.first(4), "tel:"))
+                v = v.sliced(4);
+            break;
+        case Kind::Related:
+            if (!p.valueIs("text") && looksLikeUri(v))
+                return; // a link to another card, not a name
+            break;
+        case Kind::Birthday:
+            v = keep(birthday(v, p));
+            // Blanks and separators alone are no birthday (the writer leaves
+            // such a text out).
+            if (!holdsLetterOrDigit(v))
+                return;
+            break;
+        default: break;
+        }
+        fill(*row->row, v, label);
+    }
+
+    static const Row &icqRow()
+    {
+        static const Row *row = [] {
+            for (const Row &r : VCardFields::rows())
+                if (r.targets[0] == TEnreg::Icq)
+                    return &r;
+            return &VCardFields::rows().front();
+        }();
+        return *row;
+    }
+
+    QByteArrayView inBookCodePage(QByteArrayView raw, const Params &p)
+    {
+        QByteArrayView v = raw;
+        if (p.quotedPrintable || p.base64)
+            v = keep(decoded(raw, p));
+        switch (readingOf(v, p)) {
+        case Reading::Ascii: return v;
+        case Reading::Utf8: {
+            QByteArray out;
+            *m_replaced += TextEncoding::appendUtf8AsBook(out, v);
+            return keep(std::move(out));
+        }
+        case Reading::Charset: return converted(v, p.charset);
+        case Reading::FileCodePage: return converted(v, m_codePage->name());
+        }
+        return v;
+    }
+
+    QByteArrayView converted(QByteArrayView v, QByteArrayView encoding)
+    {
+        Result<TextEncoding::BookText> t = TextEncoding::toBookCodePage(v.toByteArray(), encoding);
+        *m_replaced += t.value.replaced;
+        return keep(std::move(t.value.text));
+    }
+
+    QByteArrayView unescaped(QByteArrayView v)
+    {
+        if (!needsUnescape(v))
+            return v;
+        QByteArray out;
+        out.reserve(v.size());
+        unescapeInto(out, v);
+        return keep(std::move(out));
+    }
+
+    // A list value ("Q.,R." of N's additional names), its items joined with
+    // blanks.
+    QByteArrayView listJoined(QByteArrayView v)
+    {
+        QByteArray out;
+        qsizetype from = 0;
+        auto item = [&](qsizetype to) {
+            QByteArray t;
+            unescapeInto(t, v.sliced(from, to - from));
+            t = t.trimmed();
+            if (!t.isEmpty() && !out.isEmpty())
+                out.append(' ');
+            out.append(t);
+            from = to + 1;
+        };
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i] == '\\')
+                ++i;
+            else if (v[i] == ',')
+                item(i);
+        }
+        if (from == 0)
+            return unescaped(v); // no list
+        item(v.size());
+        return keep(std::move(out));
+    }
+
+    QByteArrayView joinNonEmpty(std::initializer_list<QByteArrayView> parts, QByteArrayView sep)
+    {
+        int nonEmpty = 0;
+        QByteArrayView only;
+        for (const QByteArrayView p : parts)
+            if (!p.isEmpty()) {
+                ++nonEmpty;
+                only = p;
+            }
+        if (nonEmpty <= 1)
+            return only;
+        QByteArray out;
+        for (const QByteArrayView p : parts) {
+            if (p.isEmpty())
+                continue;
+            if (!out.isEmpty())
+                out.append(sep);
+            out.append(p);
+        }
+        return keep(std::move(out));
+    }
+
+    // A value for the comment, unless the card holds it already there or
+    // in a text of its own kind.
+    void toNotes(const Row &row, QByteArrayView kind, QByteArrayView v)
+    {
+        for (const auto list : {std::span<const int>(row.targets), std::span<const int>(row.overflow)})
+            for (const int slot : list) {
+                if (slot < 0)
+                    break;
+                if (m_texts[size_t(slot)] == v)
+                    return;
+            }
+        for (const auto &[k, value] : m_notes)
+            if (k == kind && value == v)
+                return;
+        m_notes.emplace_back(kind, v);
+    }
+
+    void fill(const Row &row, QByteArrayView v, QByteArrayView label)
+    {
+        for (const auto list : {std::span<const int>(row.targets), std::span<const int>(row.overflow)})
+            for (const int slot : list) {
+                if (slot < 0)
+                    break;
+                if (m_texts[size_t(slot)].isEmpty()) {
+                    m_texts[size_t(slot)] = v;
+                    return;
+                }
+            }
+        // A row of no text of its own (a related name with a label the
+        // book has no text for) names the line by the label.
+        const bool ownKind = row.targets[0] >= 0 || row.overflow[0] >= 0;
+        toNotes(row, ownKind || label.isEmpty() ? QByteArrayView(row.notesKind) : label, v);
+    }
+
+    // Splits at the semicolons that are not escaped, escapes kept. The last
+    // part runs to the end of the value, whatever it ends with.
+    void split(QByteArrayView v)
+    {
+        m_parts.clear();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i] == '\\') {
+                ++i;
+                continue;
+            }
+            if (v[i] == ';') {
+                m_parts.push_back(v.sliced(from, i - from));
+                from = i + 1;
+            }
+        }
+        m_parts.push_back(v.sliced(from));
+    }
+
+    void structured(const PropertyInfo &info, const RowInfo &chosen, QByteArrayView book)
+    {
+        split(book);
+        std::vector<QByteArrayView> &parts = m_parts;
+        const bool name = info.kind == Kind::Name;
+        // N's components are lists ("Q.,R."): their items join with blanks.
+        for (QByteArrayView &part : parts)
+            part = name ? listJoined(part) : unescaped(part);
+        const bool any = std::any_of(parts.begin(), parts.end(), [](QByteArrayView c) { return !c.isEmpty(); });
+        if (!any) {
+            // An empty N still says that the formatted name is no first name
+            // (our own cards of a company alone).
+            m_hasN = m_hasN || name;
+            return;
+        }
+        parts.resize(std::max<size_t>(parts.size(), size_t(info.components)));
+        switch (info.kind) {
+        case Kind::Name:
+            // Given and additional names together make the first name; the
+            // suffix follows the surname ("Smith Jr.").
+            parts[1] = joinNonEmpty({parts[1], parts[2]}, " ");
+            parts[2] = {};
+            parts[0] = joinNonEmpty({parts[0], parts[4]}, " ");
+            parts[4] = {};
+            if (m_hasN) {
+                toNotes(*chosen.row, chosen.row->notesKind, joinNonEmpty({parts[3], parts[1], parts[0]}, " "));
+                return;
+            }
+            m_hasN = true;
+            break;
+        case Kind::Address:
+            // The street keeps the extended address and the post office
+            // box as further lines.
+            parts[2] = joinNonEmpty({parts[2], parts[1], parts[0]}, "\r\n");
+            break;
+        case Kind::Organisation:
+            // Units past the first join the department.
+            if (parts.size() > 2) {
+                QByteArray units;
+                for (size_t i = 1; i < parts.size(); ++i) {
+                    if (parts[i].isEmpty())
+                        continue;
+                    if (!units.isEmpty())
+                        units.append(", ");
+                    units.append(parts[i]);
+                }
+                parts[1] = keep(std::move(units));
+            }
+            break;
+        default: break;
+        }
+        if (!name) {
+            if (std::find(m_filledGroups.begin(), m_filledGroups.end(), chosen.row) != m_filledGroups.end()) {
+                // A second home address, say: one line of the comment.
+                QByteArray line;
+                for (size_t c = info.kind == Kind::Address ? 2 : 0; c < parts.size(); ++c) {
+                    if (parts[c].isEmpty())
+                        continue;
+                    if (!line.isEmpty())
+                        line.append(", ");
+                    line.append(parts[c]);
+                }
+                toNotes(*chosen.row, chosen.row->notesKind, keep(std::move(line)));
+                return;
+            }
+            m_filledGroups.push_back(chosen.row);
+        }
+        for (const RowInfo &r : info.rows) {
+            if (std::strcmp(r.row->types, chosen.row->types) != 0 || r.row->component < 0)
+                continue;
+            const size_t c = size_t(r.row->component);
+            if (c < parts.size() && !parts[c].isEmpty()) {
+                if (m_texts[size_t(r.row->targets[0])].isEmpty())
+                    m_texts[size_t(r.row->targets[0])] = parts[c];
+                else
+                    toNotes(*r.row, r.row->notesKind, parts[c]);
+            }
+        }
+    }
+
+    std::array<QByteArrayView, TEnreg::TextCount> m_texts;
+    std::vector<QByteArray> m_store;
+    std::vector<Pending> m_pending;
+    std::vector<Pending> m_labels;
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> m_notes; // kind, value
+    std::vector<QByteArrayView> m_parts;
+    bool m_hasN = false;
+    std::vector<const Row *> m_filledGroups;
+    FileCodePage *m_codePage = nullptr;
+    qsizetype *m_replaced = nullptr;
+};
+
 // The property's name in upper case, without a group ("item1.TEL"); empty
 // when it is too long to be one we know.
 QByteArrayView upperName(QByteArrayView name, char (&buf)[64])
@@ -690,91 +984,51 @@ Outcome parse(QByteArrayView input)
         text = text.sliced(3);
     }
 
-    Lines lines(text);
+    FileCodePage codePage(text);
+    ContentLines lines(text);
     Card card;
     int depth = 0;
-    QByteArray joined;
     char nameBuf[64];
-    while (!lines.atEnd()) {
-        // One content line: the physical line and its continuations.
-        QByteArrayView line = lines.next();
-        bool copied = false;
-        int qp = -1; // whether the line is a quoted-printable value, once asked
-        while (!lines.atEnd()) {
-            const QByteArrayView nextLine = lines.peek();
-            if (line.endsWith('=')) {
-                if (qp < 0)
-                    qp = isQuotedPrintableLine(line) ? 1 : 0;
-                // A soft line break of quoted-printable: the value goes on
-                // in the next line, whatever that starts with.
-                if (qp == 1 && !sameNoCase(nextLine.trimmed(), "END:VCARD")) {
-                    if (!copied) {
-                        joined = line.toByteArray();
-                        copied = true;
-                    }
-                    joined.chop(1);
-                    joined.append(nextLine);
-                    line = joined;
-                    lines.next();
-                    continue;
-                }
-            }
-            if (!nextLine.isEmpty() && isBlank(nextLine.front())) {
-                if (!copied) {
-                    joined = line.toByteArray();
-                    copied = true;
-                }
-                joined.append(nextLine.sliced(1));
-                line = joined;
-                lines.next();
-                continue;
-            }
-            break;
-        }
-
-        const qsizetype colon = colonOf(line);
-        if (colon < 0)
+    QByteArrayView line;
+    bool copied = false;
+    auto endCard = [&] {
+        ++o.cards;
+        TEnreg r;
+        if (card.finish(r, codePage, o))
+            o.records.push_back(std::move(r));
+        else
+            ++o.emptyCards;
+    };
+    while (lines.next(line, copied)) {
+        ContentLine l;
+        if (!splitLine(line, nameBuf, l))
             continue;
-        const QByteArrayView head = line.first(colon);
-        const QByteArrayView value = line.sliced(colon + 1);
-        const qsizetype semi = head.indexOf(';');
-        const QByteArrayView name = upperName(semi < 0 ? head : head.first(semi), nameBuf);
-
-        if (name == "BEGIN" && sameNoCase(value.trimmed(), "VCARD")) {
+        if (l.name == "BEGIN" && sameNoCase(l.value.trimmed(), "VCARD")) {
             if (depth++ == 0)
                 card.clear();
             continue;
         }
-        if (name == "END" && sameNoCase(value.trimmed(), "VCARD")) {
-            if (depth > 0 && --depth == 0) {
-                ++o.cards;
-                TEnreg r;
-                if (card.finish(r))
-                    o.records.push_back(std::move(r));
-                else
-                    ++o.emptyCards;
-            }
+        if (l.name == "END" && sameNoCase(l.value.trimmed(), "VCARD")) {
+            if (depth > 0 && --depth == 0)
+                endCard();
             continue;
         }
         if (depth != 1) // outside a card, or inside one embedded in it
             continue;
-        const PropertyInfo *info = findProperty(name);
-        if (!info)
+        const bool label = isLabel(l.name);
+        const PropertyInfo *info = label ? nullptr : findProperty(l.name);
+        if (!label && !info)
             continue;
-        Params p;
-        if (semi >= 0)
-            parseParams(p, head.sliced(semi + 1));
-        card.property(*info, p, value, copied, o.replaced, o.notKept);
+        if (copied)
+            splitLine(card.keep(line.toByteArray()), nameBuf, l);
+        if (label)
+            card.label(l);
+        else
+            card.add(info, l);
     }
     // A last card the file does not close still counts.
-    if (depth > 0) {
-        ++o.cards;
-        TEnreg r;
-        if (card.finish(r))
-            o.records.push_back(std::move(r));
-        else
-            ++o.emptyCards;
-    }
+    if (depth > 0)
+        endCard();
     return o;
 }
 
@@ -784,6 +1038,20 @@ Result<Outcome> read(const QString &path)
     if (!bytes)
         return Result<Outcome>::failure(bytes.message);
     return Result<Outcome>::success(parse(bytes.value));
+}
+
+QStringList warnings(const Outcome &o)
+{
+    QStringList w;
+    if (o.replaced > 0)
+        w << QStringLiteral("%1 characters the book's code page cannot hold became \"?\"").arg(o.replaced);
+    if (o.toNotes > 0)
+        w << QStringLiteral("%1 values had no field of their kind and went to the notes").arg(o.toNotes);
+    if (o.notKept > 0)
+        w << QStringLiteral("%1 values had no field left to go to and were not kept").arg(o.notKept);
+    if (o.emptyCards > 0)
+        w << QStringLiteral("%1 cards held nothing a contact keeps and were passed over").arg(o.emptyCards);
+    return w;
 }
 
 } // namespace VCardReader
