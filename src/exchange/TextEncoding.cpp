@@ -444,17 +444,38 @@ Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding
     }
     if (!isKnown(encoding))
         return R::failure(QStringLiteral("Unknown encoding \"%1\"").arg(QString::fromLatin1(encoding)));
-    if (const std::vector<int> table = singleByteTable(encoding); !table.empty()) {
-        singleByteToBook(bytes, table, t);
-        return R::success(std::move(t));
+    return R::success(BookConverter(encoding).convert(bytes));
+}
+
+BookConverter::BookConverter(QByteArrayView encoding) : m_name(encoding.toByteArray())
+{
+    if (isBookName(encoding))
+        m_way = Way::Book;
+    else if (isUtf8Name(encoding))
+        m_way = Way::Utf8;
+    else if (m_table = singleByteTable(encoding); !m_table.empty())
+        m_way = Way::Table;
+    else
+        m_way = Way::Decoder;
+}
+
+BookText BookConverter::convert(QByteArrayView bytes) const
+{
+    BookText t;
+    switch (m_way) {
+    case Way::Book: t.text = bytes.toByteArray(); break;
+    case Way::Utf8: utf8ToBook(bytes, t); break;
+    case Way::Table: singleByteToBook(bytes, m_table, t); break;
+    case Way::Decoder: {
+        QStringDecoder dec(m_name.constData());
+        const QString s = dec.decode(bytes);
+        stringToBook(s, t);
+        break;
     }
-    const QByteArray z = encoding.toByteArray();
-    QStringDecoder dec(z.constData());
-    const QString s = dec.decode(bytes);
-    stringToBook(s, t);
+    }
     if (!t.replacedAt.empty())
         t.replacedAt.resize(size_t(t.text.size()));
-    return R::success(std::move(t));
+    return t;
 }
 
 qsizetype appendUtf8AsBook(QByteArray &out, QByteArrayView utf8)

@@ -72,6 +72,23 @@ struct BookText
 // book's own code page is taken as it is, without a copy.
 Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding);
 
+// Converts many short texts of one encoding (the values of a vCard file)
+// to the book's code page, working out the encoding's table once.
+class BookConverter
+{
+public:
+    // `encoding` must be known (isKnown).
+    explicit BookConverter(QByteArrayView encoding);
+    const QByteArray &name() const { return m_name; }
+    BookText convert(QByteArrayView bytes) const;
+
+private:
+    enum class Way { Book, Utf8, Table, Decoder };
+    QByteArray m_name;
+    Way m_way = Way::Book;
+    std::vector<int> m_table;
+};
+
 // Appends UTF-8 `utf8` to `out` in the book's code page; returns how many
 // characters became '?' (a malformed sequence counts as one).
 qsizetype appendUtf8AsBook(QByteArray &out, QByteArrayView utf8);

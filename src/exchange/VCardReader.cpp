@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace VCardReader {
@@ -196,20 +197,33 @@ bool isLabel(QByteArrayView upperName)
     return upperName == "X-ABLABEL";
 }
 
-// The code page of the 8-bit values of a file that are neither UTF-8 nor
-// say what they are, guessed from all of them together (a single name is
-// too little to tell Windows-1251 from Windows-1252), once, when the first
-// such value is met.
-class FileCodePage
+// The converters of a file's values to the book's code page, each made
+// once. The code page of the 8-bit values that are neither UTF-8 nor say
+// what they are is guessed from all of them together (a single name is too
+// little to tell Windows-1251 from Windows-1252), when the first such value
+// is met.
+class Encodings
 {
 public:
-    explicit FileCodePage(QByteArrayView text) : m_text(text) {}
+    explicit Encodings(QByteArrayView text) : m_text(text) {}
 
-    const QByteArray &name()
+    const TextEncoding::BookConverter &fileCodePage()
     {
-        if (m_name.isEmpty())
-            m_name = guess();
-        return m_name;
+        if (!m_file)
+            m_file.emplace(guess());
+        return *m_file;
+    }
+
+    // `name` is known (TextEncoding::isKnown).
+    const TextEncoding::BookConverter &named(QByteArrayView name)
+    {
+        for (const TextEncoding::BookConverter &c : m_named)
+            if (sameNoCase(c.name(), name))
+                return c;
+        // A file naming ever new ones makes each anew past the first few.
+        if (m_named.size() >= 8)
+            m_named.pop_back();
+        return m_named.emplace_back(name);
     }
 
 private:
@@ -236,7 +250,8 @@ private:
     }
 
     QByteArrayView m_text;
-    QByteArray m_name;
+    std::optional<TextEncoding::BookConverter> m_file;
+    std::vector<TextEncoding::BookConverter> m_named;
 };
 
 // One card being read. Its properties are kept until its end, where a
@@ -271,9 +286,9 @@ public:
     void label(const ContentLine &l) { m_labels.push_back({nullptr, l.group, l.params, l.value}); }
 
     // The record, or nothing when the card gave no text at all.
-    bool finish(TEnreg &out, FileCodePage &codePage, Outcome &o)
+    bool finish(TEnreg &out, Encodings &encodings, Outcome &o)
     {
-        m_codePage = &codePage;
+        m_encodings = &encodings;
         m_replaced = &o.replaced;
         const Pending *formattedName = nullptr;
         for (const Pending &pending : m_pending) {
@@ -402,17 +417,17 @@ private:
             *m_replaced += TextEncoding::appendUtf8AsBook(out, v);
             return keep(std::move(out));
         }
-        case Reading::Charset: return converted(v, p.charset);
-        case Reading::FileCodePage: return converted(v, m_codePage->name());
+        case Reading::Charset: return converted(v, m_encodings->named(p.charset));
+        case Reading::FileCodePage: return converted(v, m_encodings->fileCodePage());
         }
         return v;
     }
 
-    QByteArrayView converted(QByteArrayView v, QByteArrayView encoding)
+    QByteArrayView converted(QByteArrayView v, const TextEncoding::BookConverter &converter)
     {
-        Result<TextEncoding::BookText> t = TextEncoding::toBookCodePage(v.toByteArray(), encoding);
-        *m_replaced += t.value.replaced;
-        return keep(std::move(t.value.text));
+        TextEncoding::BookText t = converter.convert(v);
+        *m_replaced += t.replaced;
+        return keep(std::move(t.text));
     }
 
     QByteArrayView unescaped(QByteArrayView v)
@@ -615,7 +630,7 @@ private:
     std::vector<QByteArrayView> m_parts;
     bool m_hasN = false;
     std::vector<const Row *> m_filledGroups;
-    FileCodePage *m_codePage = nullptr;
+    Encodings *m_encodings = nullptr;
     qsizetype *m_replaced = nullptr;
 };
 
@@ -634,7 +649,7 @@ Outcome parse(QByteArrayView input)
         text = text.sliced(3);
     }
 
-    FileCodePage codePage(text);
+    Encodings encodings(text);
     ContentLines lines(text);
     Card card;
     int depth = 0;
@@ -644,7 +659,7 @@ Outcome parse(QByteArrayView input)
     auto endCard = [&] {
         ++o.cards;
         TEnreg r;
-        if (card.finish(r, codePage, o))
+        if (card.finish(r, encodings, o))
             o.records.push_back(std::move(r));
         else
             ++o.emptyCards;
