@@ -1,6 +1,7 @@
 // The vCard reader must take any bytes: no crash, no read past the data.
-// What it reads, written as vCard 4.0 and read again, gives the same
-// contacts; the writer's lines stay within 75 octets of whole UTF-8.
+// What it reads, written as vCard 4.0 (or 3.0, when every birthday is a
+// date) and read again, gives the same contacts, every value in a text of
+// its own; the writer's lines stay within 75 octets of whole UTF-8.
 #include "exchange/TextEncoding.h"
 #include "exchange/VCardReader.h"
 #include "exchange/VCardWriter.h"
@@ -39,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const VCardWriter::Outcome out = VCardWriter::build(first.records, all, v);
         checkLines(out.bytes);
         const VCardReader::Outcome again = VCardReader::parse(out.bytes);
-        if (again.replaced != 0 || again.notKept != 0 || again.cards != int(first.records.size()))
+        if (again.replaced != 0 || again.notKept != 0 || again.toNotes != 0 || again.cards != int(first.records.size()))
             std::abort();
-        if (v == VCardWriter::Version::V4 && again.records != first.records)
+        if ((v == VCardWriter::Version::V4 || out.birthdaysLeftOut == 0) && again.records != first.records)
             std::abort();
     }
     return 0;

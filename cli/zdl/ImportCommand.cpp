@@ -228,13 +228,8 @@ int importVCard(const Args &a)
     Result<VCardReader::Outcome> cards = VCardReader::read(in);
     if (!cards)
         return fail(in, cards.message);
-    warnReplaced(in, cards.value.replaced);
-    if (cards.value.notKept > 0)
-        std::fprintf(stderr, "zdl: %s: warning: %d values had no field left to go to and were not kept\n",
-                     qPrintable(in), cards.value.notKept);
-    if (cards.value.emptyCards > 0)
-        std::fprintf(stderr, "zdl: %s: warning: %d cards held nothing a contact keeps and were passed over\n",
-                     qPrintable(in), cards.value.emptyCards);
+    for (const QString &w : VCardReader::warnings(cards.value))
+        std::fprintf(stderr, "zdl: %s: warning: %s\n", qPrintable(in), qPrintable(w));
     return finish(out, book, std::move(cards.value.records));
 }
 

@@ -24,6 +24,19 @@ inline constexpr char WebSite[] = "Web site";
 inline constexpr char WorkWebSite[] = "Work web site";
 inline constexpr char Address[] = "Address";
 inline constexpr char WorkAddress[] = "Work address";
+inline constexpr char Name[] = "Name";
+inline constexpr char Nickname[] = "Nickname";
+inline constexpr char JobTitle[] = "Job title";
+inline constexpr char Company[] = "Company";
+inline constexpr char Office[] = "Office";
+inline constexpr char Assistant[] = "Assistant";
+inline constexpr char Telex[] = "Telex";
+inline constexpr char Birthday[] = "Birthday";
+inline constexpr char Note[] = "Note";
+inline constexpr char Icq[] = "ICQ";
+inline constexpr char Spouse[] = "Spouse";
+inline constexpr char Child[] = "Child";
+inline constexpr char RelatedName[] = "Related name";
 
 // Appends "kind: value" to `comment` as a line of its own (CR LF between
 // lines, as the book keeps multi-line texts). Line breaks inside the value

@@ -1,5 +1,6 @@
 #include "exchange/TextEncoding.h"
 
+#include "core/ByteScan.h"
 #include "core/Codec.h"
 
 #include <QStringDecoder>
@@ -115,22 +116,12 @@ int utf8Sequence(const unsigned char *p, qsizetype max, char32_t &cp, int &badLe
     return need + 1;
 }
 
-constexpr quint64 HighBits = 0x8080808080808080ULL;
+constexpr ByteScan::Stops HighBytes({}, true);
 
-// Leading bytes below 0x80, eight at a time.
+// Leading bytes below 0x80.
 qsizetype asciiRun(const unsigned char *p, qsizetype n)
 {
-    qsizetype i = 0;
-    while (i + 8 <= n) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        if (w & HighBits)
-            break;
-        i += 8;
-    }
-    while (i < n && p[i] < 0x80)
-        ++i;
-    return i;
+    return ByteScan::firstStop(reinterpret_cast<const char *>(p), n, HighBytes);
 }
 
 // Marks `pos` as a replaced character in `t`, making the map on first use.
@@ -351,6 +342,31 @@ bool isUtf8(QByteArrayView bytes)
     return true;
 }
 
+Utf8Shape utf8Shape(QByteArrayView bytes)
+{
+    Utf8Shape shape;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        i += asciiRun(p + i, n - i);
+        if (i >= n)
+            break;
+        char32_t cp = 0;
+        int bad = 0;
+        const int len = utf8Sequence(p + i, n - i, cp, bad);
+        if (len == 0) {
+            // A sequence that is good as far as the bytes go, cut by their end.
+            shape.cutShort = i + bad == n && p[i] >= 0xC2 && p[i] <= 0xF4;
+            shape.whole = false;
+            break;
+        }
+        ++shape.multiByte;
+        i += len;
+    }
+    return shape;
+}
+
 QByteArray wideEncoding(QByteArrayView bytes)
 {
     if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
@@ -372,6 +388,11 @@ QByteArray detect(QByteArrayView bytes)
         return wide;
     if (isUtf8(bytes))
         return Utf8;
+    return detectEightBit(bytes);
+}
+
+QByteArray detectEightBit(QByteArrayView bytes)
+{
     std::array<qsizetype, 256> counts;
     QByteArray guess = uchardetGuess(bytes, counts);
     // Files that call themselves Latin-1 are Windows-1252 in practice: the
@@ -423,17 +444,38 @@ Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding
     }
     if (!isKnown(encoding))
         return R::failure(QStringLiteral("Unknown encoding \"%1\"").arg(QString::fromLatin1(encoding)));
-    if (const std::vector<int> table = singleByteTable(encoding); !table.empty()) {
-        singleByteToBook(bytes, table, t);
-        return R::success(std::move(t));
+    return R::success(BookConverter(encoding).convert(bytes));
+}
+
+BookConverter::BookConverter(QByteArrayView encoding) : m_name(encoding.toByteArray())
+{
+    if (isBookName(encoding))
+        m_way = Way::Book;
+    else if (isUtf8Name(encoding))
+        m_way = Way::Utf8;
+    else if (m_table = singleByteTable(encoding); !m_table.empty())
+        m_way = Way::Table;
+    else
+        m_way = Way::Decoder;
+}
+
+BookText BookConverter::convert(QByteArrayView bytes) const
+{
+    BookText t;
+    switch (m_way) {
+    case Way::Book: t.text = bytes.toByteArray(); break;
+    case Way::Utf8: utf8ToBook(bytes, t); break;
+    case Way::Table: singleByteToBook(bytes, m_table, t); break;
+    case Way::Decoder: {
+        QStringDecoder dec(m_name.constData());
+        const QString s = dec.decode(bytes);
+        stringToBook(s, t);
+        break;
     }
-    const QByteArray z = encoding.toByteArray();
-    QStringDecoder dec(z.constData());
-    const QString s = dec.decode(bytes);
-    stringToBook(s, t);
+    }
     if (!t.replacedAt.empty())
         t.replacedAt.resize(size_t(t.text.size()));
-    return R::success(std::move(t));
+    return t;
 }
 
 qsizetype appendUtf8AsBook(QByteArray &out, QByteArrayView utf8)

@@ -33,6 +33,20 @@ QByteArray wideEncoding(QByteArrayView bytes);
 // surrogates, nothing past U+10FFFF, no sequence cut short.
 bool isUtf8(QByteArrayView bytes);
 
+// How bytes read as UTF-8.
+struct Utf8Shape
+{
+    bool whole = true;       // every sequence well-formed
+    bool cutShort = false;   // well-formed but for a last sequence cut short by the end
+    qsizetype multiByte = 0; // well-formed characters of two octets or more before any fault
+};
+Utf8Shape utf8Shape(QByteArrayView bytes);
+
+// The 8-bit code page of text that is not UTF-8, guessed as detect() does
+// once a byte-order mark, UTF-16 and UTF-8 are ruled out: libuchardet,
+// else the book's code page.
+QByteArray detectEightBit(QByteArrayView bytes);
+
 // True when the converter knows the name.
 bool isKnown(QByteArrayView name);
 
@@ -57,6 +71,23 @@ struct BookText
 // mark of that encoding is dropped. Fails only for an unknown name. The
 // book's own code page is taken as it is, without a copy.
 Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding);
+
+// Converts many short texts of one encoding (the values of a vCard file)
+// to the book's code page, working out the encoding's table once.
+class BookConverter
+{
+public:
+    // `encoding` must be known (isKnown).
+    explicit BookConverter(QByteArrayView encoding);
+    const QByteArray &name() const { return m_name; }
+    BookText convert(QByteArrayView bytes) const;
+
+private:
+    enum class Way { Book, Utf8, Table, Decoder };
+    QByteArray m_name;
+    Way m_way = Way::Book;
+    std::vector<int> m_table;
+};
 
 // Appends UTF-8 `utf8` to `out` in the book's code page; returns how many
 // characters became '?' (a malformed sequence counts as one).

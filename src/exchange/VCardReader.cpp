@@ -1,9 +1,11 @@
 #include "exchange/VCardReader.h"
 
+#include "book/NotesOverflow.h"
 #include "book/VCardFields.h"
 #include "core/ShortDate.h"
 #include "core/WholeFile.h"
 #include "exchange/TextEncoding.h"
+#include "exchange/VCardLines.h"
 
 #include <QDate>
 #include <QStringDecoder>
@@ -11,22 +13,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <span>
 
 namespace VCardReader {
 
 namespace {
 
+using namespace VCardLines;
 using VCardFields::Row;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-bool sameNoCase(QByteArrayView a, QByteArrayView b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // The rows of one property, with the TYPE values that tell them apart.
 struct RowInfo
@@ -97,193 +92,6 @@ const PropertyInfo *findProperty(QByteArrayView upperName)
             && std::memcmp(k.name.constData(), upperName.data(), size_t(k.name.size())) == 0)
             return &k.info;
     return nullptr;
-}
-
-// The parameters of one content line that matter here, as views into it.
-struct Params
-{
-    static constexpr int MaxTypes = 16; // more say nothing new
-    std::array<QByteArrayView, MaxTypes> types;
-    int typeCount = 0;
-    bool quotedPrintable = false;
-    bool base64 = false;
-    QByteArrayView charset;
-    QByteArrayView value; // the VALUE parameter
-
-    bool hasType(QByteArrayView t) const
-    {
-        for (int i = 0; i < typeCount; ++i)
-            if (sameNoCase(types[size_t(i)], t))
-                return true;
-        return false;
-    }
-    bool valueIs(const char *v) const { return sameNoCase(value, v); }
-};
-
-QByteArrayView unquote(QByteArrayView v)
-{
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
-        return v.sliced(1, v.size() - 2);
-    return v;
-}
-
-void addTypes(Params &p, QByteArrayView list)
-{
-    list = unquote(list);
-    qsizetype from = 0;
-    while (from <= list.size()) {
-        qsizetype comma = list.indexOf(',', from);
-        if (comma < 0)
-            comma = list.size();
-        const QByteArrayView t = unquote(list.sliced(from, comma - from).trimmed());
-        if (!t.isEmpty() && p.typeCount < Params::MaxTypes)
-            p.types[size_t(p.typeCount++)] = t;
-        from = comma + 1;
-    }
-}
-
-void addParam(Params &p, QByteArrayView param)
-{
-    const qsizetype eq = param.indexOf('=');
-    if (eq < 0) {
-        // vCard 2.1 names a type or an encoding alone.
-        if (sameNoCase(param, "QUOTED-PRINTABLE"))
-            p.quotedPrintable = true;
-        else if (sameNoCase(param, "BASE64"))
-            p.base64 = true;
-        else if (!sameNoCase(param, "7BIT") && !sameNoCase(param, "8BIT"))
-            addTypes(p, param);
-        return;
-    }
-    const QByteArrayView key = param.first(eq).trimmed();
-    const QByteArrayView value = unquote(param.sliced(eq + 1).trimmed());
-    if (sameNoCase(key, "TYPE")) {
-        addTypes(p, value);
-    } else if (sameNoCase(key, "ENCODING")) {
-        if (sameNoCase(value, "QUOTED-PRINTABLE"))
-            p.quotedPrintable = true;
-        else if (sameNoCase(value, "B") || sameNoCase(value, "BASE64"))
-            p.base64 = true;
-    } else if (sameNoCase(key, "CHARSET")) {
-        p.charset = value;
-    } else if (sameNoCase(key, "VALUE")) {
-        p.value = value;
-    }
-}
-
-void parseParams(Params &p, QByteArrayView rest)
-{
-    bool quoted = false;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= rest.size(); ++i) {
-        if (i < rest.size() && rest[i] == '"')
-            quoted = !quoted;
-        if (i == rest.size() || (rest[i] == ';' && !quoted)) {
-            const QByteArrayView param = rest.sliced(from, i - from).trimmed();
-            if (!param.isEmpty())
-                addParam(p, param);
-            from = i + 1;
-        }
-    }
-}
-
-// Where the name and parameters of a content line end: its first colon
-// outside double quotes; -1 when there is none.
-qsizetype colonOf(QByteArrayView line)
-{
-    const void *c = std::memchr(line.data(), ':', size_t(line.size()));
-    if (!c)
-        return -1;
-    const qsizetype at = static_cast<const char *>(c) - line.data();
-    if (!std::memchr(line.data(), '"', size_t(at)))
-        return at;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char ch = line[i];
-        if (ch == '"')
-            quoted = !quoted;
-        else if (ch == ':' && !quoted)
-            return i;
-    }
-    return -1;
-}
-
-bool isQuotedPrintableLine(QByteArrayView line)
-{
-    const qsizetype colon = colonOf(line);
-    const QByteArrayView head = colon < 0 ? line : line.first(colon);
-    for (qsizetype i = 0; i + 16 <= head.size(); ++i)
-        if (sameNoCase(head.sliced(i, 16), "QUOTED-PRINTABLE"))
-            return true;
-    return false;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-QByteArray quotedPrintable(QByteArrayView v)
-{
-    QByteArray out;
-    out.reserve(v.size());
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        if (v[i] == '=' && i + 2 < v.size()) {
-            const int hi = hexValue(v[i + 1]), lo = hexValue(v[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out.append(char(hi * 16 + lo));
-                i += 2;
-                continue;
-            }
-        }
-        out.append(v[i]); // not an escape: kept as written
-    }
-    return out;
-}
-
-bool isAscii(QByteArrayView v)
-{
-    for (const char c : v)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-bool needsUnescape(QByteArrayView v)
-{
-    for (const char c : v)
-        if (c == '\\' || c == '\r' || c == '\n')
-            return true;
-    return false;
-}
-
-// Appends `v` without its escapes; every line break becomes CR LF.
-void unescapeInto(QByteArray &out, QByteArrayView v)
-{
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        const char c = v[i];
-        if (c == '\\' && i + 1 < v.size()) {
-            const char d = v[++i];
-            if (d == 'n' || d == 'N')
-                out.append("\r\n", 2);
-            else if (d == '\\' || d == ',' || d == ';' || d == ':')
-                out.append(d);
-            else
-                out.append(c).append(d); // not an escape: kept as written
-        } else if (c == '\r' || c == '\n') {
-            out.append("\r\n", 2);
-            if (c == '\r' && i + 1 < v.size() && v[i + 1] == '\n')
-                ++i;
-        } else {
-            out.append(c);
-        }
-    }
 }
 
 // "19900517", "1990-05-17", either with a time after "T": the date in the
@@ -360,8 +168,96 @@ const RowInfo *bestRow(const PropertyInfo &info, const Params &p)
     return best;
 }
 
-// One card being read. Texts are views into the file where they stand in
-// it as they are, and into values of the card's own otherwise.
+// How a value's bytes are read.
+enum class Reading { Ascii, Charset, Utf8, FileCodePage };
+
+bool saysUtf8(const Params &p)
+{
+    return sameNoCase(p.charset, "UTF-8") || sameNoCase(p.charset, "UTF8");
+}
+
+// By the CHARSET it names; else as UTF-8 when it is, or when it is UTF-8
+// cut short in the middle of its last character (a value some program cut
+// at a length); else in the code page of the file's 8-bit values.
+Reading readingOf(QByteArrayView v, const Params &p)
+{
+    if (isAscii(v))
+        return Reading::Ascii;
+    const bool utf8 = saysUtf8(p);
+    if (!p.charset.isEmpty() && !utf8 && TextEncoding::isKnown(p.charset))
+        return Reading::Charset;
+    const TextEncoding::Utf8Shape shape = TextEncoding::utf8Shape(v);
+    if (shape.whole || (shape.cutShort && (utf8 || shape.multiByte > 0)))
+        return Reading::Utf8;
+    return Reading::FileCodePage;
+}
+
+bool isLabel(QByteArrayView upperName)
+{
+    return upperName == "X-ABLABEL";
+}
+
+// The converters of a file's values to the book's code page, each made
+// once. The code page of the 8-bit values that are neither UTF-8 nor say
+// what they are is guessed from all of them together (a single name is too
+// little to tell Windows-1251 from Windows-1252), when the first such value
+// is met.
+class Encodings
+{
+public:
+    explicit Encodings(QByteArrayView text) : m_text(text) {}
+
+    const TextEncoding::BookConverter &fileCodePage()
+    {
+        if (!m_file)
+            m_file.emplace(guess());
+        return *m_file;
+    }
+
+    // `name` is known (TextEncoding::isKnown).
+    const TextEncoding::BookConverter &named(QByteArrayView name)
+    {
+        for (const TextEncoding::BookConverter &c : m_named)
+            if (sameNoCase(c.name(), name))
+                return c;
+        // A file naming ever new ones makes each anew past the first few.
+        if (m_named.size() >= 8)
+            m_named.pop_back();
+        return m_named.emplace_back(name);
+    }
+
+private:
+    QByteArray guess() const
+    {
+        constexpr qsizetype Budget = 1 << 20; // as much as the guess looks at
+        QByteArray eightBit;
+        ContentLines lines(m_text);
+        QByteArrayView line;
+        bool copied = false;
+        char nameBuf[64];
+        while (eightBit.size() < Budget && lines.next(line, copied)) {
+            ContentLine l;
+            if (!splitLine(line, nameBuf, l) || (!isLabel(l.name) && !findProperty(l.name)))
+                continue;
+            Params p;
+            parseParams(p, l.params);
+            const QByteArray bytes = decoded(l.value, p);
+            const QByteArrayView v = p.quotedPrintable || p.base64 ? QByteArrayView(bytes) : l.value;
+            if (readingOf(v, p) == Reading::FileCodePage)
+                eightBit.append(v).append('\n');
+        }
+        return TextEncoding::detectEightBit(eightBit);
+    }
+
+    QByteArrayView m_text;
+    std::optional<TextEncoding::BookConverter> m_file;
+    std::vector<TextEncoding::BookConverter> m_named;
+};
+
+// One card being read. Its properties are kept until its end, where a
+// group's label (which may come before or after the property it labels) is
+// known. Texts are views into the file where they stand in it as they are,
+// and into values of the card's own otherwise.
 class Card
 {
 public:
@@ -369,30 +265,101 @@ public:
     {
         m_texts.fill(QByteArrayView());
         m_store.clear();
+        m_pending.clear();
+        m_labels.clear();
+        m_notes.clear();
         m_hasN = false;
-        m_formattedName = {};
         m_filledGroups.clear();
     }
 
-    // `temporary`: the line does not outlive this call (it was unfolded
-    // into a buffer used again for the next one).
-    void property(const PropertyInfo &info, const Params &p, QByteArrayView raw, bool temporary, qsizetype &replaced,
-                  int &notKept)
+    // A line that does not outlive this call, kept for the card's end.
+    QByteArrayView keep(QByteArray bytes)
     {
-        if (temporary)
-            raw = keep(raw.toByteArray());
-        QByteArrayView book = raw;
-        if (p.quotedPrintable)
-            book = keep(quotedPrintable(raw));
-        else if (p.base64)
-            book = keep(QByteArray::fromBase64(raw.toByteArray()));
-        book = inBookCodePage(book, p, replaced);
+        m_store.push_back(std::move(bytes));
+        return m_store.back(); // the bytes stay where they are when the vector grows
+    }
 
+    void add(const PropertyInfo *info, const ContentLine &l)
+    {
+        m_pending.push_back({info, l.group, l.params, l.value});
+    }
+    void label(const ContentLine &l) { m_labels.push_back({nullptr, l.group, l.params, l.value}); }
+
+    // The record, or nothing when the card gave no text at all.
+    bool finish(TEnreg &out, Encodings &encodings, Outcome &o)
+    {
+        m_encodings = &encodings;
+        m_replaced = &o.replaced;
+        const Pending *formattedName = nullptr;
+        for (const Pending &pending : m_pending) {
+            if (pending.info->special == Special::FormattedName) {
+                formattedName = &pending; // needed only when there is no N
+                continue;
+            }
+            Params p;
+            QByteArrayView label;
+            if (!pending.group.isEmpty()) {
+                label = labelOf(pending.group);
+                for (const char *t : VCardFields::labelTypes(label))
+                    if (p.typeCount < Params::MaxTypes)
+                        p.types[size_t(p.typeCount++)] = t;
+            }
+            parseParams(p, pending.params);
+            property(*pending.info, p, pending.value, label);
+        }
+        if (!m_hasN && m_texts[TEnreg::Name].isEmpty() && formattedName) {
+            Params p;
+            parseParams(p, formattedName->params);
+            m_texts[TEnreg::Name] = text(formattedName->value, p);
+        }
+        if (!m_notes.empty()) {
+            QByteArray comment = m_texts[TEnreg::Comment].toByteArray();
+            for (const auto &[kind, value] : m_notes)
+                NotesOverflow::add(comment, kind, value);
+            m_texts[TEnreg::Comment] = keep(std::move(comment));
+            o.toNotes += int(m_notes.size());
+        }
+        if (std::all_of(m_texts.begin(), m_texts.end(), [](QByteArrayView t) { return t.isEmpty(); }))
+            return false;
+        out = TEnreg();
+        out.setTexts(m_texts);
+        return true;
+    }
+
+private:
+    struct Pending
+    {
+        const PropertyInfo *info;
+        QByteArrayView group, params, value;
+    };
+
+    // A value in the book's code page, without its escapes.
+    QByteArrayView text(QByteArrayView raw, const Params &p) { return unescaped(inBookCodePage(raw, p)); }
+
+    // The text of the group's label, without the marks around a standard
+    // one; line breaks become blanks, as it may name a line of the comment.
+    QByteArrayView labelOf(QByteArrayView group)
+    {
+        for (const Pending &l : m_labels) {
+            if (!sameNoCase(l.group, group))
+                continue;
+            Params p;
+            parseParams(p, l.params);
+            QByteArray t = VCardFields::labelText(text(l.value, p)).toByteArray();
+            t.replace("\r\n", " ");
+            return keep(std::move(t));
+        }
+        return {};
+    }
+
+    void property(const PropertyInfo &info, const Params &p, QByteArrayView raw, QByteArrayView label)
+    {
+        const QByteArrayView book = inBookCodePage(raw, p);
         switch (info.special) {
-        case Special::FormattedName: m_formattedName = unescaped(book); return;
+        case Special::FormattedName: return; // see finish()
         case Special::Impp:
             if (book.startsWith("icq:") || book.startsWith("ICQ:"))
-                put(TEnreg::Icq, unescaped(book.sliced(4)), notKept);
+                fill(icqRow(), unescaped(book.sliced(4)), {});
             return;
         case Special::None: break;
         }
@@ -400,7 +367,7 @@ public:
         if (!row)
             return;
         if (info.components > 0) {
-            structured(info, *row, book, notKept);
+            structured(info, *row, book);
             return;
         }
         QByteArrayView v = unescaped(book);
@@ -424,45 +391,43 @@ public:
             break;
         default: break;
         }
-        fill(*row->row, v, notKept);
+        fill(*row->row, v, label);
     }
 
-    // The record, or nothing when the card gave no text at all.
-    bool finish(TEnreg &out)
+    static const Row &icqRow()
     {
-        if (!m_hasN && m_texts[TEnreg::Name].isEmpty())
-            m_texts[TEnreg::Name] = m_formattedName;
-        if (std::all_of(m_texts.begin(), m_texts.end(), [](QByteArrayView t) { return t.isEmpty(); }))
-            return false;
-        out = TEnreg();
-        out.setTexts(m_texts);
-        return true;
+        static const Row *row = [] {
+            for (const Row &r : VCardFields::rows())
+                if (r.targets[0] == TEnreg::Icq)
+                    return &r;
+            return &VCardFields::rows().front();
+        }();
+        return *row;
     }
 
-private:
-    QByteArrayView keep(QByteArray bytes)
+    QByteArrayView inBookCodePage(QByteArrayView raw, const Params &p)
     {
-        m_store.push_back(std::move(bytes));
-        return m_store.back(); // the bytes stay where they are when the vector grows
-    }
-
-    QByteArrayView inBookCodePage(QByteArrayView v, const Params &p, qsizetype &replaced)
-    {
-        const bool saysUtf8 = p.charset.isEmpty() || sameNoCase(p.charset, "UTF-8");
-        if (!saysUtf8 && TextEncoding::isKnown(p.charset)) {
-            Result<TextEncoding::BookText> t = TextEncoding::toBookCodePage(v.toByteArray(), p.charset);
-            replaced += t.value.replaced;
-            return keep(std::move(t.value.text));
-        }
-        if (isAscii(v))
-            return v;
-        if (TextEncoding::isUtf8(v)) {
+        QByteArrayView v = raw;
+        if (p.quotedPrintable || p.base64)
+            v = keep(decoded(raw, p));
+        switch (readingOf(v, p)) {
+        case Reading::Ascii: return v;
+        case Reading::Utf8: {
             QByteArray out;
-            replaced += TextEncoding::appendUtf8AsBook(out, v);
+            *m_replaced += TextEncoding::appendUtf8AsBook(out, v);
             return keep(std::move(out));
         }
-        // Not UTF-8 whatever it says: the Windows code page of older files.
+        case Reading::Charset: return converted(v, m_encodings->named(p.charset));
+        case Reading::FileCodePage: return converted(v, m_encodings->fileCodePage());
+        }
         return v;
+    }
+
+    QByteArrayView converted(QByteArrayView v, const TextEncoding::BookConverter &converter)
+    {
+        TextEncoding::BookText t = converter.convert(v);
+        *m_replaced += t.replaced;
+        return keep(std::move(t.text));
     }
 
     QByteArrayView unescaped(QByteArrayView v)
@@ -472,6 +437,33 @@ private:
         QByteArray out;
         out.reserve(v.size());
         unescapeInto(out, v);
+        return keep(std::move(out));
+    }
+
+    // A list value ("Q.,R." of N's additional names), its items joined with
+    // blanks.
+    QByteArrayView listJoined(QByteArrayView v)
+    {
+        QByteArray out;
+        qsizetype from = 0;
+        auto item = [&](qsizetype to) {
+            QByteArray t;
+            unescapeInto(t, v.sliced(from, to - from));
+            t = t.trimmed();
+            if (!t.isEmpty() && !out.isEmpty())
+                out.append(' ');
+            out.append(t);
+            from = to + 1;
+        };
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i] == '\\')
+                ++i;
+            else if (v[i] == ',')
+                item(i);
+        }
+        if (from == 0)
+            return unescaped(v); // no list
+        item(v.size());
         return keep(std::move(out));
     }
 
@@ -497,81 +489,92 @@ private:
         return keep(std::move(out));
     }
 
-    void put(int slot, QByteArrayView v, int &notKept)
+    // A value for the comment, unless the card holds it already there or
+    // in a text of its own kind.
+    void toNotes(const Row &row, QByteArrayView kind, QByteArrayView v)
     {
-        if (v.isEmpty())
-            return;
-        if (m_texts[size_t(slot)].isEmpty())
-            m_texts[size_t(slot)] = v;
-        else
-            ++notKept;
+        for (const auto list : {std::span<const int>(row.targets), std::span<const int>(row.overflow)})
+            for (const int slot : list) {
+                if (slot < 0)
+                    break;
+                if (m_texts[size_t(slot)] == v)
+                    return;
+            }
+        for (const auto &[k, value] : m_notes)
+            if (k == kind && value == v)
+                return;
+        m_notes.emplace_back(kind, v);
     }
 
-    void fill(const Row &row, QByteArrayView v, int &notKept)
+    void fill(const Row &row, QByteArrayView v, QByteArrayView label)
     {
-        for (const int slot : row.targets) {
-            if (slot < 0)
-                break;
-            if (m_texts[size_t(slot)].isEmpty()) {
-                m_texts[size_t(slot)] = v;
-                return;
+        for (const auto list : {std::span<const int>(row.targets), std::span<const int>(row.overflow)})
+            for (const int slot : list) {
+                if (slot < 0)
+                    break;
+                if (m_texts[size_t(slot)].isEmpty()) {
+                    m_texts[size_t(slot)] = v;
+                    return;
+                }
             }
-        }
-        for (const int slot : row.overflow) {
-            if (slot < 0)
-                break;
-            if (m_texts[size_t(slot)].isEmpty()) {
-                m_texts[size_t(slot)] = v;
-                return;
-            }
-        }
-        ++notKept;
+        // A row of no text of its own (a related name with a label the
+        // book has no text for) names the line by the label.
+        const bool ownKind = row.targets[0] >= 0 || row.overflow[0] >= 0;
+        toNotes(row, ownKind || label.isEmpty() ? QByteArrayView(row.notesKind) : label, v);
     }
 
-    // Splits at the semicolons that are not escaped; each part without its
-    // escapes.
+    // Splits at the semicolons that are not escaped, escapes kept. The last
+    // part runs to the end of the value, whatever it ends with.
     void split(QByteArrayView v)
     {
         m_parts.clear();
         qsizetype from = 0;
-        for (qsizetype i = 0; i <= v.size(); ++i) {
-            if (i < v.size() && v[i] == '\\') {
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i] == '\\') {
                 ++i;
                 continue;
             }
-            if (i >= v.size() || v[i] == ';') {
-                const qsizetype to = std::min(i, v.size());
-                m_parts.push_back(unescaped(v.sliced(from, to - from)));
+            if (v[i] == ';') {
+                m_parts.push_back(v.sliced(from, i - from));
                 from = i + 1;
             }
         }
+        m_parts.push_back(v.sliced(from));
     }
 
-    void structured(const PropertyInfo &info, const RowInfo &chosen, QByteArrayView book, int &notKept)
+    void structured(const PropertyInfo &info, const RowInfo &chosen, QByteArrayView book)
     {
         split(book);
         std::vector<QByteArrayView> &parts = m_parts;
+        const bool name = info.kind == Kind::Name;
+        // N's components are lists ("Q.,R."): their items join with blanks.
+        for (QByteArrayView &part : parts)
+            part = name ? listJoined(part) : unescaped(part);
         const bool any = std::any_of(parts.begin(), parts.end(), [](QByteArrayView c) { return !c.isEmpty(); });
+        if (!any) {
+            // An empty N still says that the formatted name is no first name
+            // (our own cards of a company alone).
+            m_hasN = m_hasN || name;
+            return;
+        }
+        parts.resize(std::max<size_t>(parts.size(), size_t(info.components)));
         switch (info.kind) {
         case Kind::Name:
+            // Given and additional names together make the first name; the
+            // suffix follows the surname ("Smith Jr.").
+            parts[1] = joinNonEmpty({parts[1], parts[2]}, " ");
+            parts[2] = {};
+            parts[0] = joinNonEmpty({parts[0], parts[4]}, " ");
+            parts[4] = {};
             if (m_hasN) {
-                notKept += any ? 1 : 0;
+                toNotes(*chosen.row, chosen.row->notesKind, joinNonEmpty({parts[3], parts[1], parts[0]}, " "));
                 return;
             }
             m_hasN = true;
-            // Given and additional names together make the first name;
-            // the suffix has no text of its own.
-            if (parts.size() > 2) {
-                parts[1] = joinNonEmpty({parts[1], parts[2]}, " ");
-                parts[2] = {};
-            }
-            if (parts.size() > 4 && !parts[4].isEmpty())
-                ++notKept;
             break;
         case Kind::Address:
             // The street keeps the extended address and the post office
             // box as further lines.
-            parts.resize(std::max<size_t>(parts.size(), 3));
             parts[2] = joinNonEmpty({parts[2], parts[1], parts[0]}, "\r\n");
             break;
         case Kind::Organisation:
@@ -590,11 +593,18 @@ private:
             break;
         default: break;
         }
-        if (!any)
-            return;
-        if (info.kind != Kind::Name) {
+        if (!name) {
             if (std::find(m_filledGroups.begin(), m_filledGroups.end(), chosen.row) != m_filledGroups.end()) {
-                ++notKept; // a second home address, say
+                // A second home address, say: one line of the comment.
+                QByteArray line;
+                for (size_t c = info.kind == Kind::Address ? 2 : 0; c < parts.size(); ++c) {
+                    if (parts[c].isEmpty())
+                        continue;
+                    if (!line.isEmpty())
+                        line.append(", ");
+                    line.append(parts[c]);
+                }
+                toNotes(*chosen.row, chosen.row->notesKind, keep(std::move(line)));
                 return;
             }
             m_filledGroups.push_back(chosen.row);
@@ -603,77 +613,26 @@ private:
             if (std::strcmp(r.row->types, chosen.row->types) != 0 || r.row->component < 0)
                 continue;
             const size_t c = size_t(r.row->component);
-            if (c < parts.size())
-                put(r.row->targets[0], parts[c], notKept);
+            if (c < parts.size() && !parts[c].isEmpty()) {
+                if (m_texts[size_t(r.row->targets[0])].isEmpty())
+                    m_texts[size_t(r.row->targets[0])] = parts[c];
+                else
+                    toNotes(*r.row, r.row->notesKind, parts[c]);
+            }
         }
     }
 
     std::array<QByteArrayView, TEnreg::TextCount> m_texts;
     std::vector<QByteArray> m_store;
+    std::vector<Pending> m_pending;
+    std::vector<Pending> m_labels;
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> m_notes; // kind, value
     std::vector<QByteArrayView> m_parts;
     bool m_hasN = false;
-    QByteArrayView m_formattedName;
     std::vector<const Row *> m_filledGroups;
+    Encodings *m_encodings = nullptr;
+    qsizetype *m_replaced = nullptr;
 };
-
-// Splits the text into lines at CR LF, LF or CR.
-class Lines
-{
-public:
-    explicit Lines(QByteArrayView text) : m_p(text.data()), m_end(text.data() + text.size()) { scan(); }
-
-    bool atEnd() const { return m_p >= m_end; }
-    QByteArrayView peek() const { return QByteArrayView(m_p, m_lineEnd - m_p); }
-
-    QByteArrayView next()
-    {
-        const QByteArrayView line = peek();
-        m_p = m_next;
-        scan();
-        return line;
-    }
-
-private:
-    void scan()
-    {
-        if (m_p >= m_end) {
-            m_lineEnd = m_next = m_end;
-            return;
-        }
-        const void *nl = std::memchr(m_p, '\n', size_t(m_end - m_p));
-        const char *e = nl ? static_cast<const char *>(nl) : m_end;
-        // A CR ends the line too, alone or before the LF.
-        const void *cr = std::memchr(m_p, '\r', size_t(e - m_p));
-        if (cr) {
-            m_lineEnd = static_cast<const char *>(cr);
-            m_next = m_lineEnd + 1 < m_end && m_lineEnd[1] == '\n' ? m_lineEnd + 2 : m_lineEnd + 1;
-        } else {
-            m_lineEnd = e;
-            m_next = nl ? e + 1 : m_end;
-        }
-    }
-
-    const char *m_p;
-    const char *m_end;
-    const char *m_lineEnd = nullptr;
-    const char *m_next = nullptr;
-};
-
-// The property's name in upper case, without a group ("item1.TEL"); empty
-// when it is too long to be one we know.
-QByteArrayView upperName(QByteArrayView name, char (&buf)[64])
-{
-    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
-        name = name.sliced(dot + 1);
-    name = name.trimmed();
-    if (name.size() > qsizetype(sizeof buf))
-        return {};
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        buf[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-    }
-    return QByteArrayView(buf, name.size());
-}
 
 } // namespace
 
@@ -690,91 +649,51 @@ Outcome parse(QByteArrayView input)
         text = text.sliced(3);
     }
 
-    Lines lines(text);
+    Encodings encodings(text);
+    ContentLines lines(text);
     Card card;
     int depth = 0;
-    QByteArray joined;
     char nameBuf[64];
-    while (!lines.atEnd()) {
-        // One content line: the physical line and its continuations.
-        QByteArrayView line = lines.next();
-        bool copied = false;
-        int qp = -1; // whether the line is a quoted-printable value, once asked
-        while (!lines.atEnd()) {
-            const QByteArrayView nextLine = lines.peek();
-            if (line.endsWith('=')) {
-                if (qp < 0)
-                    qp = isQuotedPrintableLine(line) ? 1 : 0;
-                // A soft line break of quoted-printable: the value goes on
-                // in the next line, whatever that starts with.
-                if (qp == 1 && !sameNoCase(nextLine.trimmed(), "END:VCARD")) {
-                    if (!copied) {
-                        joined = line.toByteArray();
-                        copied = true;
-                    }
-                    joined.chop(1);
-                    joined.append(nextLine);
-                    line = joined;
-                    lines.next();
-                    continue;
-                }
-            }
-            if (!nextLine.isEmpty() && isBlank(nextLine.front())) {
-                if (!copied) {
-                    joined = line.toByteArray();
-                    copied = true;
-                }
-                joined.append(nextLine.sliced(1));
-                line = joined;
-                lines.next();
-                continue;
-            }
-            break;
-        }
-
-        const qsizetype colon = colonOf(line);
-        if (colon < 0)
+    QByteArrayView line;
+    bool copied = false;
+    auto endCard = [&] {
+        ++o.cards;
+        TEnreg r;
+        if (card.finish(r, encodings, o))
+            o.records.push_back(std::move(r));
+        else
+            ++o.emptyCards;
+    };
+    while (lines.next(line, copied)) {
+        ContentLine l;
+        if (!splitLine(line, nameBuf, l))
             continue;
-        const QByteArrayView head = line.first(colon);
-        const QByteArrayView value = line.sliced(colon + 1);
-        const qsizetype semi = head.indexOf(';');
-        const QByteArrayView name = upperName(semi < 0 ? head : head.first(semi), nameBuf);
-
-        if (name == "BEGIN" && sameNoCase(value.trimmed(), "VCARD")) {
+        if (l.name == "BEGIN" && sameNoCase(l.value.trimmed(), "VCARD")) {
             if (depth++ == 0)
                 card.clear();
             continue;
         }
-        if (name == "END" && sameNoCase(value.trimmed(), "VCARD")) {
-            if (depth > 0 && --depth == 0) {
-                ++o.cards;
-                TEnreg r;
-                if (card.finish(r))
-                    o.records.push_back(std::move(r));
-                else
-                    ++o.emptyCards;
-            }
+        if (l.name == "END" && sameNoCase(l.value.trimmed(), "VCARD")) {
+            if (depth > 0 && --depth == 0)
+                endCard();
             continue;
         }
         if (depth != 1) // outside a card, or inside one embedded in it
             continue;
-        const PropertyInfo *info = findProperty(name);
-        if (!info)
+        const bool label = isLabel(l.name);
+        const PropertyInfo *info = label ? nullptr : findProperty(l.name);
+        if (!label && !info)
             continue;
-        Params p;
-        if (semi >= 0)
-            parseParams(p, head.sliced(semi + 1));
-        card.property(*info, p, value, copied, o.replaced, o.notKept);
+        if (copied)
+            splitLine(card.keep(line.toByteArray()), nameBuf, l);
+        if (label)
+            card.label(l);
+        else
+            card.add(info, l);
     }
     // A last card the file does not close still counts.
-    if (depth > 0) {
-        ++o.cards;
-        TEnreg r;
-        if (card.finish(r))
-            o.records.push_back(std::move(r));
-        else
-            ++o.emptyCards;
-    }
+    if (depth > 0)
+        endCard();
     return o;
 }
 
@@ -784,6 +703,20 @@ Result<Outcome> read(const QString &path)
     if (!bytes)
         return Result<Outcome>::failure(bytes.message);
     return Result<Outcome>::success(parse(bytes.value));
+}
+
+QStringList warnings(const Outcome &o)
+{
+    QStringList w;
+    if (o.replaced > 0)
+        w << QStringLiteral("%1 characters the book's code page cannot hold became \"?\"").arg(o.replaced);
+    if (o.toNotes > 0)
+        w << QStringLiteral("%1 values had no field of their kind and went to the notes").arg(o.toNotes);
+    if (o.notKept > 0)
+        w << QStringLiteral("%1 values had no field left to go to and were not kept").arg(o.notKept);
+    if (o.emptyCards > 0)
+        w << QStringLiteral("%1 cards held nothing a contact keeps and were passed over").arg(o.emptyCards);
+    return w;
 }
 
 } // namespace VCardReader

@@ -1,12 +1,14 @@
 #include "exchange/VCardWriter.h"
 
 #include "book/VCardFields.h"
+#include "core/ByteScan.h"
 #include "core/ShortDate.h"
 #include "core/WholeFile.h"
 #include "exchange/TextEncoding.h"
 
 #include <QDate>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -18,57 +20,30 @@ namespace {
 
 constexpr qsizetype FoldAt = 75; // octets of a line, CR LF not counted
 
-// Bytes copied as they are: ASCII that needs no escape.
-const std::array<bool, 256> &plainBytes()
-{
-    static const std::array<bool, 256> plain = [] {
-        std::array<bool, 256> p{};
-        for (int c = 0; c < 0x80; ++c)
-            p[size_t(c)] = true;
-        for (const char c : {'\\', ',', ';', '\r', '\n'})
-            p[size_t(static_cast<unsigned char>(c))] = false;
-        return p;
-    }();
-    return plain;
-}
+// Bytes that end a run copied as they are: the ones to escape, line breaks,
+// and every byte above 0x7F (a character of the code page, written as UTF-8).
+constexpr ByteScan::Stops TextStops({'\\', ',', ';', '\r', '\n'}, true);
 
-constexpr quint64 ones = 0x0101010101010101ULL;
-constexpr quint64 highs = 0x8080808080808080ULL;
-
-constexpr quint64 hasByte(quint64 w, unsigned char b)
-{
-    const quint64 x = w ^ (ones * b);
-    return (x - ones) & ~x & highs;
-}
-
-// Where the run of plain bytes from p ends: eight bytes at a time while
-// none of them is above 0x7F or one of the bytes to escape.
-const char *plainRunEnd(const char *p, const char *end)
-{
-    while (end - p >= 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        if ((w & highs) | hasByte(w, '\\') | hasByte(w, ',') | hasByte(w, ';') | hasByte(w, '\r') | hasByte(w, '\n'))
-            break;
-        p += 8;
-    }
-    const auto &plain = plainBytes();
-    while (p < end && plain[static_cast<unsigned char>(*p)])
-        ++p;
-    return p;
-}
-
-// Writes content lines into room made beforehand (see appendCard), folding
-// them as they grow.
+// Writes content lines at the end of a byte array, folding them as they
+// grow. Room is made beforehand for what a card usually takes; whatever
+// outgrows it makes the array grow, so no text can write past its end.
 class Writer
 {
 public:
-    explicit Writer(char *p) : m_p(p), m_line(p) {}
-    char *pos() const { return m_p; }
+    Writer(QByteArray &out, qsizetype room) : m_out(out)
+    {
+        const qsizetype start = out.size();
+        out.resize(start + room);
+        m_p = m_line = out.data() + start;
+        m_end = out.data() + out.size();
+    }
+    // Gives the array back cut to what was written.
+    void finish() { m_out.truncate(m_p - m_out.constData()); }
 
     void startLine() { m_line = m_p; }
     void endLine()
     {
+        need(2);
         *m_p++ = '\r';
         *m_p++ = '\n';
     }
@@ -83,6 +58,7 @@ public:
                 room = FoldAt - 1;
             }
             const qsizetype take = n < room ? n : room;
+            need(take);
             std::memcpy(m_p, s, size_t(take));
             m_p += take;
             s += take;
@@ -93,6 +69,7 @@ public:
     // than a line, so never folded.
     void head(const std::string &s)
     {
+        need(qsizetype(s.size()));
         std::memcpy(m_p, s.data(), s.size());
         m_p += s.size();
     }
@@ -103,7 +80,7 @@ public:
         const char *p = book.data();
         const char *const end = p + book.size();
         while (p < end) {
-            const char *q = plainRunEnd(p, end);
+            const char *q = p + ByteScan::firstStop(p, end - p, TextStops);
             ascii(p, q - p);
             if (q == end)
                 break;
@@ -125,8 +102,20 @@ public:
     }
 
 private:
+    void need(qsizetype n)
+    {
+        if (m_end - m_p >= n)
+            return;
+        const qsizetype at = m_p - m_out.constData(), line = m_line - m_out.constData();
+        m_out.resize(at + n + std::max<qsizetype>(m_out.size() / 2, 4096));
+        m_p = m_out.data() + at;
+        m_line = m_out.data() + line;
+        m_end = m_out.data() + m_out.size();
+    }
+
     void fold()
     {
+        need(3);
         std::memcpy(m_p, "\r\n ", 3);
         m_p += 3;
         m_line = m_p - 1; // the blank is the new line's first octet
@@ -136,19 +125,22 @@ private:
     {
         if ((m_p - m_line) + n > FoldAt)
             fold();
+        need(n);
         std::memcpy(m_p, s, size_t(n));
         m_p += n;
     }
 
-    char *m_p;
-    char *m_line;
+    QByteArray &m_out;
+    char *m_p = nullptr;
+    char *m_line = nullptr;
+    char *m_end = nullptr;
 };
 
-// The most a text can grow to: three octets of UTF-8 a byte, and a fold of
-// three octets for every 74 written.
-qsizetype worstCase(qsizetype bytes)
+// Room for a text of `bytes` bytes: most books hold mainly ASCII, and a
+// text that takes more makes the writer grow.
+qsizetype usualRoom(qsizetype bytes)
 {
-    return bytes * 3 + (bytes * 3 / 74 + 1) * 3;
+    return bytes * 5 / 4 + (bytes / 64 + 1) * 3;
 }
 
 // What one card is written from, worked out once per version from the
@@ -307,13 +299,9 @@ void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdays
     for (int s = 0; s < TEnreg::TextCount; ++s)
         if (!r.t[size_t(s)].isEmpty())
             due |= plan.itemOf[size_t(s)];
-    // Room for the worst the card can take, so that nothing below checks.
-    // Name and surname are written twice (N and FN); FN's own octets and the
-    // birthday's longer head fit in the slack.
-    const qsizetype room = qsizetype(sizeof Begin3 + sizeof End) + worstCase(2 * r.bytes + 2) + 64 + plan.fixedRoom;
-    const qsizetype start = out.size();
-    out.resize(start + room);
-    Writer w(out.data() + start);
+    // Name and surname are written twice (N and FN).
+    const qsizetype room = qsizetype(sizeof Begin3 + sizeof End) + usualRoom(2 * r.bytes + 2) + 64 + plan.fixedRoom;
+    Writer w(out, room);
     w.ascii(v == Version::V3 ? Begin3 : Begin4, qsizetype(sizeof Begin3 - 1));
 
     bool first = true;
@@ -376,11 +364,9 @@ void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdays
             w.endLine();
         }
     }
-    // Past the room made, memory would already be overwritten: never go on.
-    if (w.pos() + sizeof End - 1 > out.constData() + start + room)
-        qFatal("vCard writer: a card outgrew the room made for it");
-    std::memcpy(w.pos(), End, sizeof End - 1);
-    out.truncate(w.pos() + sizeof End - 1 - out.constData());
+    w.startLine();
+    w.ascii(End, qsizetype(sizeof End - 1));
+    w.finish();
 }
 
 Outcome build(const std::vector<TEnreg> &book, std::span<const int> output, Version version)

@@ -1,15 +1,12 @@
-// Import: the CSV splitter and its table, encodings, column headings,
-// vCard in and out, and what an import does to the book.
+// Import: the CSV splitter and its table, encodings, column headings, and
+// what an import does to the book (vCard: tst_vcard).
 #include "book/FieldHeadings.h"
 #include "book/FieldTable.h"
-#include "book/VCardFields.h"
 #include "core/Codec.h"
 #include "exchange/BookImport.h"
 #include "exchange/CsvExport.h"
 #include "exchange/CsvImport.h"
 #include "exchange/TextEncoding.h"
-#include "exchange/VCardReader.h"
-#include "exchange/VCardWriter.h"
 #include "settings/IniFile.h"
 
 #include <QSignalSpy>
@@ -74,24 +71,6 @@ QStringList renderTable(const CsvImport::Table &t)
     return rows;
 }
 
-// A contact with every one of its 57 texts set, and values that test the
-// writers: separators, line breaks, letters of the code page, a long text.
-TEnreg fullRecord(const QByteArray &tag)
-{
-    TEnreg r;
-    for (int s = 0; s < TEnreg::TextCount; ++s)
-        r.setText(s, tag + "-" + QByteArray::number(s));
-    r.setText(TEnreg::Name, "Jos\xe9");
-    r.setText(TEnreg::Surname, "O'Hara; Sm\xeft\\h, Jr");
-    r.setText(TEnreg::Street, "1 Main St\r\nFlat 2\r\n\x80 corner");
-    r.setText(TEnreg::CompanyStreet, "Z.I. du Moulin\r\nB\xe2timent C");
-    r.setText(TEnreg::Comment, "\x9c"
-                               "uvre; \"quoted\"\r\n"
-                                   + QByteArray(120, 'x') + " \xe9\xe9\xe9\xe9\xe9\xe9\xe9\xe9");
-    r.setText(TEnreg::Birthday, "17/05/1990");
-    return r;
-}
-
 } // namespace
 
 class TestImport : public QObject
@@ -114,14 +93,6 @@ private slots:
     void headings();
     void headingsKnowOurCaptionsInEveryLanguage();
     void headingTableNamesEachHeadingOnce();
-    void vcardFiles_data();
-    void vcardFiles();
-    void vcardCards_data();
-    void vcardCards();
-    void vcardLinesAreFoldedAndWhole();
-    void vcardRoundTrip_data();
-    void vcardRoundTrip();
-    void vcardTableWritesEveryTextOnce();
     void importRefusesEncryptedBook();
 };
 
@@ -465,186 +436,6 @@ void TestImport::headingTableNamesEachHeadingOnce()
         QVERIFY2(!key.isEmpty(), qPrintable(QString::fromUtf16(h.text)));
         QVERIFY2(seen.value(key, h.field) == h.field, qPrintable(QString::fromUtf16(h.text)));
         seen.insert(key, h.field);
-    }
-}
-
-void TestImport::vcardFiles_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("cards");
-    QTest::addColumn<int>("records");
-    QTest::addColumn<int>("notKept");
-    QTest::newRow("2.1") << dataFile("vcard21.vcf") << 2 << 2 << 0;
-    // The suffix "PhD" and a fourth private phone have nowhere to go.
-    QTest::newRow("3.0") << dataFile("vcard30.vcf") << 2 << 2 << 2;
-    QTest::newRow("4.0") << dataFile("vcard40.vcf") << 1 << 1 << 0;
-}
-
-void TestImport::vcardFiles()
-{
-    QFETCH(QString, file);
-    QFETCH(int, cards);
-    QFETCH(int, records);
-    QFETCH(int, notKept);
-    const Result<VCardReader::Outcome> o = VCardReader::read(file);
-    QVERIFY(o.ok);
-    QCOMPARE(o.value.cards, cards);
-    QCOMPARE(int(o.value.records.size()), records);
-    QCOMPARE(o.value.notKept, notKept);
-    QCOMPARE(o.value.replaced, qsizetype(0));
-}
-
-void TestImport::vcardCards_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("card");
-    QTest::addColumn<QString>("record");
-    QTest::newRow("2.1: quoted-printable with soft breaks and charsets, bare types, groups, an agent")
-        << dataFile("vcard21.vcf") << 0
-        << QStringLiteral("1=Forrest | 2=Gump | 3=Mr. | 10=(404) 555-1212 | 14=(111) 555-1212 | 15=(404) 555-7777"
-                          " | 17=forrestgump@example.com | 18=run@example.com"
-                          " | 23=Café au lait € 3\r\nStupid is as stupid does. | 24=Bubba Gump Shrimp Co."
-                          " | 5=42 Plantation St. | 6=Baytown | 8=LA | 7=30314 | 9=United States of America"
-                          " | 25=100 Waters Edge\r\nBuilding 2 | 26=Baytown | 28=LA | 27=30314"
-                          " | 29=United States of America | 32=Shrimp Man | 35=(111) 555-1313 | 48=06/06/1944");
-    QTest::newRow("2.1: a charset of its own, folding, telex as e-mail")
-        << dataFile("vcard21.vcf") << 1
-        << QStringLiteral("1=Jürgen | 2=Müller | 16=0123 | 22=4711 | 23=Folded over two lines | 41=12345 telex");
-    QTest::newRow("3.0: escapes, type lists, overflow into further fields")
-        << dataFile("vcard30.vcf") << 0
-        << QStringLiteral("1=Jane Q. | 2=Doe | 3=Dr. | 4=JD | 10=+1 555 0200 | 11=+1 555 0201 | 12=+1 555 0202"
-                          " | 14=+1 555 0100 | 15=+1 555 0300 | 17=jane.home@example.org | 20=http://example.org/~jane"
-                          " | 22=123456 | 23=Line one\r\nLine two, with comma\\backslash and a very long text that"
-                          " goes on past the fold | 24=Example, Inc. | 25=1 Main St\r\nFloor 3\r\nSuite 5"
-                          " | 26=Springfield | 28=IL | 27=62701 | 29=USA | 30=Research, Lab 2 | 32=Chief; Scientist"
-                          " | 35=+1 555 0101 | 42=jane@example.com | 45=http://example.com | 46=John Doe"
-                          " | 47=Tim/Sue | 48=31/01/1970");
-    QTest::newRow("3.0: only a formatted name")
-        << dataFile("vcard30.vcf") << 1 << QStringLiteral("1=Only Formatted | 17=only@example.org");
-    QTest::newRow("4.0: work and home, uri values, related persons, a fold inside a character")
-        << dataFile("vcard40.vcf") << 0
-        << QStringLiteral("1=Émile | 2=Zola | 5=21 bis rue de Bruxelles | 6=Paris | 7=75009 | 9=France"
-                          " | 10=+33-1-23-45-67-89 | 14=+33-1-98-76-54-32 | 17=emile.zola@example.org | 22=7654321"
-                          " | 23=Écrivain naturaliste : une ligne très longue, pliée au milieu d’un caractère."
-                          " | 25=Rue du Travail 1 | 26=Médan | 27=78670 | 29=France | 42=emile@example.fr"
-                          " | 46=Alexandrine | 47=Denise | 48=02/04/1840");
-}
-
-void TestImport::vcardCards()
-{
-    QFETCH(QString, file);
-    QFETCH(int, card);
-    QFETCH(QString, record);
-    const Result<VCardReader::Outcome> o = VCardReader::read(file);
-    QVERIFY(o.ok);
-    QVERIFY(size_t(card) < o.value.records.size());
-    // Compared field by field, whatever order the expectation lists them in.
-    QStringList got = render(o.value.records[size_t(card)]).split(QStringLiteral(" | "));
-    QStringList want = record.split(QStringLiteral(" | "));
-    got.sort();
-    want.sort();
-    QCOMPARE(got, want);
-}
-
-void TestImport::vcardLinesAreFoldedAndWhole()
-{
-    TEnreg r = fullRecord("v");
-    r.setText(TEnreg::Comment, QByteArray(300, '\xe9'));
-    for (const auto v : {VCardWriter::Version::V3, VCardWriter::Version::V4}) {
-        const QByteArray bytes = VCardWriter::build({r, TEnreg()}, std::vector<int>{0, 1}, v).bytes;
-        QVERIFY(TextEncoding::isUtf8(bytes));
-        QVERIFY(bytes.endsWith("END:VCARD\r\n"));
-        QByteArrayList lines = bytes.split('\n');
-        QVERIFY(lines.takeLast().isEmpty());
-        for (const QByteArray &line : lines) {
-            QVERIFY2(line.endsWith('\r'), line.constData());
-            const QByteArray body = line.chopped(1);
-            QVERIFY(!body.contains('\r'));
-            QVERIFY2(body.size() <= 75, body.constData());
-            // Each line on its own is whole UTF-8: no character is cut.
-            QVERIFY2(TextEncoding::isUtf8(body), body.constData());
-        }
-        // The empty contact still has its names.
-        QVERIFY(bytes.contains("BEGIN:VCARD\r\nVERSION:" + QByteArray(v == VCardWriter::Version::V3 ? "3.0" : "4.0")
-                               + "\r\nN:;;;;\r\nFN:\r\nEND:VCARD\r\n"));
-    }
-    // One small card, byte for byte.
-    TEnreg small;
-    small.setText(TEnreg::Name, "Ann");
-    small.setText(TEnreg::Surname, "O'Hara");
-    small.setText(TEnreg::Title, "Dr.");
-    small.setText(TEnreg::Company, "Smith, Jones; Co");
-    small.setText(TEnreg::MobileNumber, "06 12");
-    small.setText(TEnreg::CompanyEMail1, "ann@example.com");
-    small.setText(TEnreg::Birthday, "17/05/1990");
-    small.setChild(0, "Tom");
-    QCOMPARE(VCardWriter::build({small}, std::vector<int>{0}, VCardWriter::Version::V3).bytes,
-             QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:O'Hara;Ann;;Dr.;\r\nFN:Ann O'Hara\r\n"
-                        "ORG:Smith\\, Jones\\; Co\r\nTEL;TYPE=cell:06 12\r\nEMAIL;TYPE=work:ann@example.com\r\n"
-                        "BDAY:1990-05-17\r\nX-CHILD:Tom\r\nEND:VCARD\r\n"));
-    QCOMPARE(VCardWriter::build({small}, std::vector<int>{0}, VCardWriter::Version::V4).bytes,
-             QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nN:O'Hara;Ann;;Dr.;\r\nFN:Ann O'Hara\r\n"
-                        "ORG:Smith\\, Jones\\; Co\r\nTEL;TYPE=cell:06 12\r\nEMAIL;TYPE=work:ann@example.com\r\n"
-                        "BDAY:19900517\r\nRELATED;TYPE=child;VALUE=text:Tom\r\nEND:VCARD\r\n"));
-}
-
-void TestImport::vcardRoundTrip_data()
-{
-    QTest::addColumn<int>("number");
-    QTest::newRow("3.0") << 3;
-    QTest::newRow("4.0") << 4;
-}
-
-void TestImport::vcardRoundTrip()
-{
-    QFETCH(int, number);
-    const auto version = VCardWriter::Version(number);
-    std::vector<TEnreg> book{fullRecord("one"), fullRecord("two")};
-    book[1].setText(TEnreg::Birthday, "  /  /    "); // the date box's empty mask
-    book.push_back(TEnreg());
-    book.back().setText(TEnreg::Company, "Only a company");
-    const VCardWriter::Outcome out = VCardWriter::build(book, std::vector<int>{0, 1, 2}, version);
-    QCOMPARE(out.birthdaysLeftOut, 0);
-    const VCardReader::Outcome in = VCardReader::parse(out.bytes);
-    QCOMPARE(in.cards, 3);
-    QCOMPARE(in.notKept, 0);
-    QCOMPARE(in.replaced, qsizetype(0));
-    QCOMPARE(in.records.size(), size_t(3));
-    book[1].setText(TEnreg::Birthday, "");
-    for (size_t i = 0; i < book.size(); ++i) {
-        QCOMPARE(render(in.records[i]), render(book[i]));
-        QVERIFY(in.records[i] == book[i]);
-    }
-    // A birthday that is not a date: 4.0 keeps it as text, 3.0 cannot.
-    TEnreg odd;
-    odd.setText(TEnreg::Birthday, "spring 1990");
-    const VCardWriter::Outcome o2 = VCardWriter::build({odd}, std::vector<int>{0}, version);
-    const VCardReader::Outcome i2 = VCardReader::parse(o2.bytes);
-    if (version == VCardWriter::Version::V4) {
-        QCOMPARE(o2.birthdaysLeftOut, 0);
-        QCOMPARE(i2.records.at(0).textCopy(TEnreg::Birthday), QByteArray("spring 1990"));
-    } else {
-        QCOMPARE(o2.birthdaysLeftOut, 1);
-        QCOMPARE(i2.emptyCards, 1);
-    }
-}
-
-void TestImport::vcardTableWritesEveryTextOnce()
-{
-    for (const int version : {VCardFields::Version3, VCardFields::Version4}) {
-        std::array<int, TEnreg::TextCount> writers{};
-        for (const VCardFields::Row &row : VCardFields::rows()) {
-            if (!(row.versions & version))
-                continue;
-            for (const int slot : row.targets) {
-                if (slot < 0)
-                    break;
-                ++writers[size_t(slot)];
-            }
-        }
-        for (int s = 0; s < TEnreg::TextCount; ++s)
-            QVERIFY2(writers[size_t(s)] == 1,
-                     qPrintable(QStringLiteral("slot %1, version bit %2").arg(s).arg(version)));
     }
 }
 

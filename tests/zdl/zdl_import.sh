@@ -120,6 +120,37 @@ done
 [ "$(grep -c '^BEGIN:VCARD' "$tmp/cat.vcf")" = "$("$zdl" dump "$tmp/big.zdl" | grep -c '"category":3')" ]
 check "export vcard --category covers that category" $?
 
+# vCard: a value with no field of its kind goes to the notes, never into a
+# business field, and the user is told.
+printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane\r\nTEL;TYPE=home,fax:1\r\nTEL;TYPE=fax:2\r\nEMAIL:a@x\r\nEMAIL:b@x\r\nEMAIL:c@x\r\nEMAIL:d@x\r\nEND:VCARD\r\n' > "$tmp/over.vcf"
+"$zdl" import vcard "$tmp/empty.zdl" "$tmp/over.vcf" "$tmp/over.zdl" > "$tmp/msg" 2> "$tmp/err"
+check "import vcard with more values than fields succeeds" $?
+grep -qx 'imported: 1' "$tmp/msg"; check "import vcard says how many" $?
+grep -qx 'zdl: .*over.vcf: warning: 2 values had no field of their kind and went to the notes' "$tmp/err"
+check "values that went to the notes are told" $?
+[ "$(fields "$tmp/over.zdl" 0 12 35 23)" = '["1", "", "Home fax: 2\r\nE-mail: d@x", 0]' ]
+check "a second home fax goes to the notes, not to the company fax" $?
+
+# A Cyrillic card in Windows-1251 without a CHARSET: no Latin letters; the
+# book's code page holds none of its letters, each a counted "?".
+printf 'BEGIN:VCARD\r\nVERSION:2.1\r\nN:\330\345\342\367\345\355\352\356;\302\263\362\340\353\263\351;\316\353\345\352\361\340\355\344\360\356\342\350\367\r\nFN:\302\263\362\340\353\263\351 \330\345\342\367\345\355\352\356\r\nADR;HOME:;;\342\363\353. \325\360\345\371\340\362\350\352, 22;\312\350\277\342;;01001;\323\352\360\340\277\355\340\r\nNOTE:\307\363\361\362\360\263\367 \363 \367\345\362\342\345\360 \356 \344\345\361\377\362\263\351 \360\340\355\352\363\r\nEND:VCARD\r\n' > "$tmp/cyr.vcf"
+"$zdl" import vcard "$tmp/empty.zdl" "$tmp/cyr.vcf" "$tmp/cyr.zdl" > /dev/null 2> "$tmp/err"
+[ "$(fields "$tmp/cyr.zdl" 0 0 1 5)" = '["??????? ?????????????", "????????", "????", 0]' ]
+check "a Windows-1251 card is not read as Latin letters" $?
+grep -q 'warning: 77 characters the book.s code page cannot hold became "?"' "$tmp/err"; check "its letters are counted" $?
+
+# Long texts of three-octet characters: 150,000 "€" as first name and surname.
+head -c 150000 /dev/zero | tr '\0' '\200' > "$tmp/euro"
+{ cat "$tmp/euro"; printf ';'; cat "$tmp/euro"; printf ';\r\n'; } > "$tmp/wide.csv"
+"$zdl" import csv "$tmp/empty.zdl" "$tmp/wide.csv" "$tmp/wide.zdl" --columns 1,2 --encoding windows-1252 > /dev/null
+for v in 3 4; do
+  "$zdl" export vcard "$tmp/wide.zdl" "$tmp/wide$v.vcf" --version $v 2> "$tmp/err"
+  check "export vcard $v of long texts of wide characters succeeds" $?
+  "$zdl" import vcard "$tmp/empty.zdl" "$tmp/wide$v.vcf" "$tmp/wideback.zdl" > /dev/null 2> "$tmp/err" && [ ! -s "$tmp/err" ] \
+    && [ "$(fields "$tmp/wideback.zdl" 0 0 1)" = "$(fields "$tmp/wide.zdl" 0 0 1)" ]
+  check "long texts of wide characters read back ($v)" $?
+done
+
 # Refusals: a message, a non-zero exit, and nothing written.
 printf 'pass\n' | "$zdl" encrypt "$tmp/three.zdl" "$tmp/enc.zdl"
 "$zdl" import csv "$tmp/enc.zdl" "$tmp/a.csv" "$tmp/no1.zdl" --columns 1 2> "$tmp/err"; rc=$?
