@@ -126,7 +126,7 @@ void warnReplaced(const QString &file, qsizetype replaced)
 void warnNotes(const QString &file, int toNotes)
 {
     if (toNotes > 0)
-        std::fprintf(stderr, "zdl: %s: warning: %d values had no field of their kind left and went to the notes\n",
+        std::fprintf(stderr, "zdl: %s: warning: %d values had no field of their kind and went to the notes\n",
                      qPrintable(file), toNotes);
 }
 

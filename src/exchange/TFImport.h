@@ -97,7 +97,7 @@ private:
     void assignColumn(int column);
     void showNotice();
     // Values of the cards read that went to the notes.
-    int cardsToNotes() const { return 0; }
+    int cardsToNotes() const { return m_cardCounts.toNotes; }
     void ButtonOKClick();
 
     QLineEdit *m_file, *m_delimiter;

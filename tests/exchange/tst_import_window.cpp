@@ -441,7 +441,10 @@ void TestImportWindow::showsTheCardsOfAVCardFile()
     TFImport *d = openDialog(w);
     d->fileEdit()->setText(writeFile(f, "cards.vcf",
                                      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Ann;;;\r\nEMAIL:ann@example.org\r\n"
-                                     "TEL;TYPE=cell:555\r\nEND:VCARD\r\n"));
+                                     "TEL;TYPE=cell:555\r\nTEL;TYPE=cell:666\r\nEND:VCARD\r\n"));
+    // What zdl says of the same file, the dialog says too.
+    QVERIFY2(d->noticeLabel()->text().contains(QLatin1String("1 values had no free field")),
+             qPrintable(d->noticeLabel()->text()));
     QAbstractItemModel *m = d->view()->model();
     QCOMPARE(m->rowCount(), 1);
     QCOMPARE(m->columnCount(), 4);

@@ -64,7 +64,7 @@ grep -qx 'imported: 1' "$tmp/msg"; check "the heading line is not a contact" $?
 "$zdl" import csv "$tmp/empty.zdl" "$layouts/google.csv" "$tmp/out.zdl" --header --delimiter , --quoted > "$tmp/msg" 2> "$tmp/err"
 [ "$(fields "$tmp/out.zdl" 0 0 1 12 14 16 23 24 25)" = '["Ann Mary", "Lee Jr.", "+1 555 0101", "+1 555 0100", "14/03/1985", "likes tea\r\nHome fax: +1 555 0102", "Acme", "1 Main St", 0]
 ["Bob", "", "", "", "--06-01", "", "", "", 0]' ]; check "types beside values, ISO birthdays, a second home fax to the notes" $?
-grep -q 'warning: 1 values had no field of their kind left and went to the notes' "$tmp/err"; check "values sent to the notes are told" $?
+grep -q 'warning: 1 values had no field of their kind and went to the notes' "$tmp/err"; check "values sent to the notes are told" $?
 "$zdl" import csv "$tmp/empty.zdl" "$layouts/outlook.csv" "$tmp/out.zdl" --header --delimiter , --quoted > /dev/null
 [ "$(fields "$tmp/out.zdl" 0 0 16 13 34)" = '["John", "14/03/1985", "+1 425 555 0100", "+1 425 555 0101", 0]
 ["Zoe", "", "", "", 0]' ]; check "month-first birthdays and a second business phone" $?
