@@ -145,6 +145,7 @@ private slots:
     void linesOf_data();
     void linesOf();
     void templateFileWithByteOrderMark();
+    void shippedTemplatesUseEveryMacro();
 };
 
 void TestTemplate::render_data()
@@ -376,6 +377,38 @@ void TestTemplate::templateFileWithByteOrderMark()
              (QList<QByteArray>{"h\xE9", "$$ITEM_BEGIN"}));
     // Without the mark the bytes are the code page's, kept as they are.
     QCOMPARE(TemplateEngine::linesOfFile("h\xC3\xA9\n"), (QList<QByteArray>{"h\xC3\xA9"}));
+}
+
+void TestTemplate::shippedTemplatesUseEveryMacro()
+{
+    // Between them the shipped templates show every macro; each fills a
+    // contact with no field at all and one with every field, leaving no
+    // macro text behind.
+    const QDir dir(QStringLiteral(ZANDOLIN_DATA_DIR "/Template"));
+    const QStringList files = dir.entryList({QStringLiteral("*.html")}, QDir::Files);
+    QCOMPARE(files.size(), 3);
+    std::vector<TEnreg> book(2);
+    for (int slot = 0; slot < TEnreg::TextCount; ++slot)
+        book[1].setText(slot, "v<&>");
+    QByteArray all;
+    for (const QString &name : files) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        all += text;
+        bool lossless = false;
+        const QList<QByteArray> lines = TemplateEngine::linesOfFile(text, &lossless);
+        QVERIFY(lossless);
+        const TemplateEngine::Outcome o = TemplateEngine::render(lines, book, std::vector<int>{0, 1}, context());
+        QVERIFY2(o.ok(), qPrintable(name));
+        QVERIFY2(!o.bytes.contains("$$"), qPrintable(name));
+        QVERIFY2(!o.bytes.contains("v<&>"), qPrintable(name)); // every value escaped
+    }
+    for (const FieldInfo &f : FieldTable::all())
+        if (*f.macro)
+            QVERIFY2(all.contains(f.macro), f.macro);
+    for (const QByteArrayView g : TemplateEngine::globalMacros())
+        QVERIFY2(all.contains(g.toByteArray()), g.data());
 }
 
 QTEST_GUILESS_MAIN(TestTemplate)
