@@ -221,8 +221,9 @@ bool ExportCommands::refuseNoField(const std::vector<int> &fields)
 
 QString ExportCommands::startFolder() const
 {
-    // "Default" has no folder of its own for an export: the documents are
-    // where a user looks for a file made for other programs.
+    // The default folder of the settings is the program's own, where books
+    // are kept; a file made for other programs is looked for among the
+    // user's documents. So is one whose folder has gone.
     const int option = m.settings.SameFolder ? m.settings.FolderOptionLoad : m.settings.FolderOptionExport;
     if ((option == 1 || option == 2) && !m.settings.exportDir.isEmpty() && QFileInfo(m.settings.exportDir).isDir())
         return m.settings.exportDir;
