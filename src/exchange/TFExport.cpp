@@ -375,8 +375,14 @@ TFExport::CsvChoice TFExport::csvChoice() const
 
 TFExport::SqlChoice TFExport::sqlChoice() const
 {
-    return {m_sqlFields->chosen(), m_table->text(),       m_update->isChecked(),
-            m_drop->isChecked(),   m_create->isChecked(), encodingOf(m_sqlEncoding)};
+    SqlChoice c;
+    c.fields = m_sqlFields->chosen();
+    c.table = m_table->text();
+    c.update = m_update->isChecked();
+    c.drop = m_drop->isChecked();
+    c.create = m_create->isChecked();
+    c.encoding = encodingOf(m_sqlEncoding);
+    return c;
 }
 
 int TFExport::vcardVersion() const
