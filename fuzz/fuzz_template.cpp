@@ -1,6 +1,7 @@
 // The template engine must take any template and any field values, and give
 // exactly what the plain definition gives: every line filled by one replace
-// step per macro, in order, each on the result of the one before.
+// step per macro, in order, each on the result of the one before, every
+// value escaped as text of the page.
 //
 // Input: the template, then field values, separated by NUL bytes; the
 // values go round the slots of two records.
@@ -11,6 +12,23 @@
 #include <cstdlib>
 
 namespace {
+
+QByteArray escape(QByteArray v)
+{
+    return v.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\"", "&quot;");
+}
+
+// An item macro's value: its text escaped, or each child escaped and
+// followed by the separator.
+QByteArray pageValue(const TEnreg &record, const FieldInfo &f)
+{
+    if (!f.isChildren())
+        return escape(record.textCopy(f.slot));
+    QByteArray out;
+    for (int c = 0; c < f.slotCount; ++c)
+        out += escape(record.textCopy(f.slot + c)) + TemplateEngine::ChildSeparator;
+    return out;
+}
 
 QByteArray stepByStep(const QList<QByteArray> &tpl, const std::vector<TEnreg> &book, const std::vector<int> &output,
                       int bookCount)
@@ -25,7 +43,8 @@ QByteArray stepByStep(const QList<QByteArray> &tpl, const std::vector<TEnreg> &b
     if (b < 0 || e <= b)
         return {};
     auto globals = [](QByteArray &line, int total) {
-        const QByteArray values[] = {"05/03/2024", "14:07:09", QByteArray::number(total), "b.zdl", "/no/such/", "-1"};
+        const QByteArray values[] = {"05/03/2024", "14:07:09", QByteArray::number(total), "b&amp;&lt;$$DATE&gt;.zdl",
+                                     "/no/such/",  "-1"};
         for (int g = 0; g < 6; ++g)
             TemplateEngine::replaceMacro(line, TemplateEngine::globalMacros()[size_t(g)], values[g]);
     };
@@ -46,9 +65,7 @@ QByteArray stepByStep(const QList<QByteArray> &tpl, const std::vector<TEnreg> &b
                     QByteArray item = tpl[k];
                     for (int n : TemplateEngine::itemFieldOrder()) {
                         const FieldInfo &f = *FieldTable::byNumber(n);
-                        TemplateEngine::replaceMacro(item, f.macro,
-                                                     FieldTable::value(book[size_t(record)], f,
-                                                                       TemplateEngine::ChildSeparator));
+                        TemplateEngine::replaceMacro(item, f.macro, pageValue(book[size_t(record)], f));
                     }
                     globals(item, bookCount - 1);
                     out += item + "\r\n";
@@ -72,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TemplateEngine::Context context;
     context.BookCount = 7;
-    context.BookFileName = QStringLiteral("/no/such/b.zdl");
+    context.BookFileName = QStringLiteral("/no/such/b&<$$DATE>.zdl");
     context.clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };
     const TemplateEngine::Outcome o = TemplateEngine::render(tpl, book, output, context);
     if (o.ok() != !o.bytes.isEmpty() || o.bytes != stepByStep(tpl, book, output, context.BookCount))

@@ -6,6 +6,7 @@
 #include "core/FileErrors.h"
 #include "core/WholeFile.h"
 #include "exchange/CsvExport.h"
+#include "exchange/ExportEncoding.h"
 #include "exchange/OutputList.h"
 #include "exchange/SqlExport.h"
 #include "exchange/TemplateEngine.h"
@@ -20,7 +21,9 @@
 
 const char *const ExportUsage =
     "       zdl export csv BOOK OUT --fields N[,N...] [--delimiter C] [--replace TEXT] [--header] [--category K]\n"
+    "                  [--encoding windows-1252|utf-8]\n"
     "       zdl export sql BOOK OUT --fields N[,N...] [--table NAME] [--update] [--drop] [--create] [--category K]\n"
+    "                  [--encoding windows-1252|utf-8]\n"
     "       zdl export html BOOK TEMPLATE OUT [--category K]\n";
 
 using Cli::fail;
@@ -36,7 +39,7 @@ int usage(const QString &why)
 struct Args
 {
     QString format, book, templ, out;
-    std::optional<QString> fields, delimiter, replace, table, category;
+    std::optional<QString> fields, delimiter, replace, table, category, encoding;
     bool header = false, update = false, drop = false, create = false;
 };
 
@@ -67,6 +70,8 @@ QString parse(const QStringList &args, Args &a)
             why = value(a.category);
         else if (!html && o == QLatin1String("--fields"))
             why = value(a.fields);
+        else if (!html && o == QLatin1String("--encoding"))
+            why = value(a.encoding);
         else if (csv && o == QLatin1String("--delimiter"))
             why = value(a.delimiter);
         else if (csv && o == QLatin1String("--replace"))
@@ -154,6 +159,9 @@ int exportCommand(const QStringList &args)
     if (a.fields)
         if (const QString why = parseFields(*a.fields, fields); !why.isEmpty())
             return usage(why);
+    auto encoding = ExportEncoding::Encoding::Windows1252;
+    if (a.encoding && !ExportEncoding::fromName(*a.encoding, encoding))
+        return usage(QStringLiteral("--encoding takes windows-1252 or utf-8, not \"%1\"").arg(*a.encoding));
     if (sameFile(a.out, a.book) || (!a.templ.isEmpty() && sameFile(a.out, a.templ)))
         return fail(a.out, QStringLiteral("the export would overwrite its own input; nothing written"));
 
@@ -175,6 +183,7 @@ int exportCommand(const QStringList &args)
         CsvExport::Options o;
         o.fields = fields;
         o.header = a.header;
+        o.encoding = encoding;
         if (a.delimiter && (!inCodePage(*a.delimiter, o.delimiter) || o.delimiter.size() > 1))
             return usage(QStringLiteral("--delimiter takes one character of the book's code page, or nothing"));
         if (a.replace && !inCodePage(*a.replace, o.replacement))
@@ -186,6 +195,7 @@ int exportCommand(const QStringList &args)
         o.update = a.update;
         o.drop = a.drop;
         o.create = a.create;
+        o.encoding = encoding;
         if (a.table && !inCodePage(*a.table, o.table))
             return usage(QStringLiteral("--table holds characters the book's code page cannot keep"));
         bytes = SqlExport::build(book, output.records(), o);

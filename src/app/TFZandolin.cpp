@@ -318,7 +318,9 @@ void TFZandolin::createControllers()
 
     m_export = new ExportCommands({m_doc, m_settings, m_texts, m_paths, m_output, this,
                                    [this] { return m_list->listedRows(); },
-                                   [this] { m_editing->putInFirstNameOrder(); }},
+                                   [this] { m_editing->putInFirstNameOrder(); },
+                                   // A passing message: the panels come back after it.
+                                   [this](const QString &message) { statusBar()->showMessage(message, 15000); }},
                                   this);
     connect(action(Cmd::Export), &QAction::triggered, m_export, &ExportCommands::TBExportClick);
     m_import = new ImportCommands({m_doc, m_texts, this, [this](const QString &t) { showStatusNotice(t); }}, this);

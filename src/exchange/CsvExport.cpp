@@ -1,6 +1,7 @@
 #include "exchange/CsvExport.h"
 
 #include "book/FieldTable.h"
+#include "core/ByteScan.h"
 #include "exchange/OutBuffer.h"
 
 namespace CsvExport {
@@ -12,63 +13,17 @@ bool isLineBreak(char c)
     return c == '\r' || c == '\n';
 }
 
-// Where the first CR, LF or `d` is in [p, p + n), or n. Most values hold
-// none and are a few bytes long: they are looked at eight bytes at a time,
-// the last word overlapping the one before, so that no byte is looked at
-// alone unless one of them is there.
-qsizetype firstSpecial(const char *p, qsizetype n, char d)
-{
-    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    const quint64 cr = ones * quint8('\r'), lf = ones * quint8('\n'), dd = ones * quint8(d);
-    auto hit = [&](quint64 w) {
-        auto zero = [](quint64 x) { return (x - ones) & ~x & highs; };
-        return (zero(w ^ cr) | zero(w ^ lf) | zero(w ^ dd)) != 0;
-    };
-    auto byteByByte = [&](qsizetype from) {
-        for (qsizetype i = from; i < n; ++i)
-            if (p[i] == '\r' || p[i] == '\n' || p[i] == d)
-                return i;
-        return n;
-    };
-    if (n >= 8) {
-        qsizetype i = 0;
-        for (; i + 8 <= n; i += 8) {
-            quint64 w;
-            std::memcpy(&w, p + i, 8);
-            if (hit(w))
-                return byteByByte(i);
-        }
-        if (i < n) {
-            quint64 w;
-            std::memcpy(&w, p + n - 8, 8);
-            if (hit(w))
-                return byteByByte(i);
-        }
-        return n;
-    }
-    if (n >= 4) {
-        quint32 a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        return hit(a | quint64(b) << 32) ? byteByByte(0) : n;
-    }
-    for (qsizetype i = 0; i < n; ++i)
-        if (p[i] == '\r' || p[i] == '\n' || p[i] == d)
-            return i;
-    return n;
-}
-
 // Appends `value` with every line break turned into one blank and then
 // every delimiter into the replacement: line breaks first, so that a blank
-// delimiter does not come back through them.
-void appendClean(OutBuffer &out, QByteArrayView value, const Options &o)
+// delimiter does not come back through them. `stops` are CR, LF and the
+// delimiter.
+void appendClean(OutBuffer &out, QByteArrayView value, const Options &o, const ByteScan::Stops &stops)
 {
     const bool hasDelimiter = !o.delimiter.isEmpty();
-    // Without a delimiter, line breaks are looked for twice over.
     const char d = hasDelimiter ? o.delimiter[0] : '\r';
     const char *p = value.data();
     const qsizetype n = value.size();
-    qsizetype i = firstSpecial(p, n, d);
+    qsizetype i = ByteScan::firstStop(p, n, stops);
     if (i == n) {
         out.append(value);
         return;
@@ -95,7 +50,7 @@ void appendClean(OutBuffer &out, QByteArrayView value, const Options &o)
             *w++ = c;
         }
         from = i + 1;
-        i = from + firstSpecial(p + from, n - from, d);
+        i = from + ByteScan::firstStop(p + from, n - from, stops);
     }
     out.endAt(w);
 }
@@ -140,9 +95,13 @@ Result<QByteArray> build(const std::vector<TEnreg> &book, std::span<const int> o
             slotList.push_back(f.slot + i);
     }
     OutBuffer out(expectedSize(book, output, slotList, qsizetype(o.fields.size()) * (o.delimiter.size() + 1) + 2));
+    // Without a delimiter, only line breaks are looked for.
+    const ByteScan::Stops stops = o.delimiter.isEmpty()
+                                      ? ByteScan::Stops({'\r', '\n'})
+                                      : ByteScan::Stops({'\r', '\n', static_cast<unsigned char>(o.delimiter[0])});
     if (o.header) {
         for (const int n : o.fields) {
-            appendClean(out, captionOf(o, *FieldTable::byNumber(n)), o);
+            appendClean(out, captionOf(o, *FieldTable::byNumber(n)), o, stops);
             out.append(o.delimiter);
         }
         out.endLine();
@@ -157,16 +116,16 @@ Result<QByteArray> build(const std::vector<TEnreg> &book, std::span<const int> o
                 children.resize(0);
                 for (int c = 0; c < TEnreg::ChildCount; ++c)
                     children.append(*v++).append(ChildSeparator);
-                appendClean(out, children, o);
+                appendClean(out, children, o, stops);
             } else {
-                appendClean(out, *v++, o);
+                appendClean(out, *v++, o, stops);
             }
             if (oneByteDelimiter)
                 out.append(o.delimiter[0]);
         }
         out.endLine();
     }
-    return Result<QByteArray>::success(out.take());
+    return Result<QByteArray>::success(ExportEncoding::convert(out.take(), o.encoding, true));
 }
 
 } // namespace CsvExport

@@ -2,6 +2,7 @@
 
 #include "book/TEnreg.h"
 #include "core/Result.h"
+#include "exchange/ExportEncoding.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,6 +27,9 @@ struct Options
     // Captions for the header line, caption n at index n-1 (the language's
     // texts, in the book's code page); the built-in ones where missing.
     QList<QByteArray> captions;
+    // The file's encoding; a UTF-8 file starts with a byte order mark, which
+    // spreadsheets need to tell it from their own code page.
+    ExportEncoding::Encoding encoding = ExportEncoding::Encoding::Windows1252;
 };
 
 // Why these options cannot give a sound file, or empty when they can: a

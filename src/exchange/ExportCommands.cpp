@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 
@@ -84,7 +85,7 @@ void ExportCommands::exportPage(TFExport::Page page)
     case TFExport::CsvPage: exportCsv(); break;
     case TFExport::SqlPage: exportSql(); break;
     case TFExport::VCardPage: exportVCard(); break;
-    default: break;
+    default: Dialogs::information(m_dialog, m_dialog->windowTitle(), text("Export.NoFormat")); break;
     }
 }
 
@@ -120,9 +121,17 @@ void ExportCommands::exportHtml()
 void ExportCommands::exportCsv()
 {
     const TFExport::CsvChoice choice = dialog()->csvChoice();
+    if (refuseNoField(choice.fields))
+        return;
+    // Fields without anything between them could not be told apart.
+    if (choice.delimiter.isEmpty()) {
+        Dialogs::error(m_dialog, text("Export.NoDelimiter"));
+        return;
+    }
     CsvExport::Options o;
     o.fields = choice.fields;
     o.header = choice.header;
+    o.encoding = choice.encoding;
     if (!encodeOrRefuse(choice.delimiter, o.delimiter) || !encodeOrRefuse(choice.replacement, o.replacement))
         return;
     // Every delimiter inside a value becomes the replacement; one that
@@ -156,25 +165,21 @@ void ExportCommands::exportCsv()
 void ExportCommands::exportSql()
 {
     const TFExport::SqlChoice choice = dialog()->sqlChoice();
-    // Without a field there is no statement to write: the button does nothing.
-    if (choice.fields.empty())
+    if (refuseNoField(choice.fields))
         return;
     SqlExport::Options o;
     o.fields = choice.fields;
     o.update = choice.update;
     o.drop = choice.drop;
     o.create = choice.create;
+    o.encoding = choice.encoding;
     if (choice.table.isEmpty()) {
         Dialogs::error(m_dialog, text("Export.NoTable"));
         return;
     }
     if (!encodeOrRefuse(choice.table, o.table))
         return;
-    // The table's name is offered as the file's; a slash in it is no folder.
-    QString preset = choice.table;
-    preset.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString name = askOutputFile(text("Export.SqlFilter") + QStringLiteral(" (*.sql)"), QStringLiteral("sql"),
-                                       preset);
+    const QString name = askOutputFile(text("Export.SqlFilter") + QStringLiteral(" (*.sql)"), QStringLiteral("sql"));
     if (name.isEmpty())
         return;
     const Result<QByteArray> bytes = SqlExport::build(m.doc.records(), m.output.records(), o);
@@ -197,6 +202,7 @@ void ExportCommands::exportVCard()
         return;
     }
     remember(name);
+    announce(name);
     // 3.0 has no room for a birthday that is not a date: the user hears of
     // every one left out.
     if (leftOut > 0)
@@ -205,10 +211,33 @@ void ExportCommands::exportVCard()
 
 // ---------------------------------------------------------------- files
 
-QString ExportCommands::askOutputFile(const QString &filter, const QString &extension, const QString &preset)
+bool ExportCommands::refuseNoField(const std::vector<int> &fields)
 {
-    const QString dir = m.settings.exportDir.isEmpty() ? m.paths.programDir() : m.settings.exportDir;
-    const QString start = preset.isEmpty() ? dir : QDir(dir).filePath(preset);
+    if (!fields.empty())
+        return false;
+    Dialogs::error(m_dialog, text("Export.NoField"));
+    return true;
+}
+
+QString ExportCommands::startFolder() const
+{
+    // The default folder of the settings is the program's own, where books
+    // are kept; a file made for other programs is looked for among the
+    // user's documents. So is one whose folder has gone.
+    const int option = m.settings.SameFolder ? m.settings.FolderOptionLoad : m.settings.FolderOptionExport;
+    if ((option == 1 || option == 2) && !m.settings.exportDir.isEmpty() && QFileInfo(m.settings.exportDir).isDir())
+        return m.settings.exportDir;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+QString ExportCommands::askOutputFile(const QString &filter, const QString &extension)
+{
+    // A book never saved has no name yet: the language's word for contacts.
+    QString base = QFileInfo(m.doc.fileName()).completeBaseName();
+    if (base.isEmpty())
+        base = text("Export.DefaultName");
+    const QString start = QDir(startFolder()).filePath(base + QLatin1Char('.') + extension);
     QString name = Dialogs::getSaveFileName(m_dialog, m_dialog->windowTitle(), start, filter);
     if (name.isEmpty())
         return {};
@@ -240,6 +269,20 @@ void ExportCommands::write(const QString &fileName, const QByteArray &bytes)
         return;
     }
     remember(fileName);
+    announce(fileName);
+}
+
+void ExportCommands::announce(const QString &fileName)
+{
+    if (!m.showStatus)
+        return;
+    const qsizetype count = qsizetype(m.output.records().size());
+    const auto status = [this](const char *key) {
+        const QString t = m.texts.text("StatusBar", key);
+        return t.isEmpty() ? LanguageKeys::defaultText("StatusBar", key) : t;
+    };
+    const QString file = QDir::toNativeSeparators(fileName);
+    m.showStatus(count == 1 ? status("ExportedOne").arg(file) : status("Exported").arg(QString::number(count), file));
 }
 
 void ExportCommands::remember(const QString &fileName)

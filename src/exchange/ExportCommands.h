@@ -38,6 +38,8 @@ public:
         // Puts the list in first-name-first order and sorts it, as the
         // window then keeps showing it.
         std::function<void()> putListInOrder;
+        // Shows a passing message in the window's status bar.
+        std::function<void(const QString &)> showStatus;
     };
     explicit ExportCommands(Context context, QObject *parent = nullptr);
 
@@ -59,13 +61,21 @@ public:
 
 private:
     QString text(const char *key) const;
+    // The folder the save dialog starts in: the export folder of the
+    // settings when they name one that is there, else the user's documents.
+    QString startFolder() const;
     // The chosen output file, with `extension` added to a name typed
     // without one; empty when the user cancelled or the name is refused.
-    QString askOutputFile(const QString &filter, const QString &extension, const QString &preset = {});
+    // The dialog proposes the book's name with that extension.
+    QString askOutputFile(const QString &filter, const QString &extension);
+    // Refuses, with a message, an export of no field.
+    bool refuseNoField(const std::vector<int> &fields);
     // Text of a box in the book's code page; false, after telling the user,
     // when it holds a character the code page has not.
     bool encodeOrRefuse(const QString &text, QByteArray &out);
     void write(const QString &fileName, const QByteArray &bytes);
+    // Tells in the status bar how many contacts went to `fileName`.
+    void announce(const QString &fileName);
     // The export folder follows a file written.
     void remember(const QString &fileName);
 

@@ -73,41 +73,6 @@ private:
     qsizetype m_len = 0, m_cap = 0;
 };
 
-// Whether `v` holds the byte `c`. The values of a book are mostly a few
-// bytes long, where a call to memchr costs more than the looking: they are
-// looked at eight bytes at a time, the last word overlapping the one before.
-inline bool containsByte(QByteArrayView v, char c)
-{
-    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    const quint64 pattern = ones * quint8(c);
-    auto hit = [&](quint64 w) {
-        w ^= pattern;
-        return ((w - ones) & ~w & highs) != 0;
-    };
-    const char *p = v.data();
-    const qsizetype n = v.size();
-    if (n >= 8) {
-        quint64 w;
-        for (qsizetype i = 0; i + 8 <= n; i += 8) {
-            std::memcpy(&w, p + i, 8);
-            if (hit(w))
-                return true;
-        }
-        std::memcpy(&w, p + n - 8, 8);
-        return hit(w);
-    }
-    if (n >= 4) {
-        quint32 a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        return hit(a | quint64(b) << 32);
-    }
-    for (qsizetype i = 0; i < n; ++i)
-        if (p[i] == c)
-            return true;
-    return false;
-}
-
 // About how many bytes `output` will make: the chosen texts of a sample of
 // its records, plus `perRecord` bytes of layout each, and a little over.
 // Room asked for once costs the pages once; growing copies and touches them

@@ -1,6 +1,7 @@
 #include "exchange/SqlExport.h"
 
 #include "book/FieldTable.h"
+#include "core/ByteScan.h"
 #include "exchange/OutBuffer.h"
 
 #include <set>
@@ -14,12 +15,16 @@ void appendQuoted(OutBuffer &out, QByteArrayView value)
 {
     const char *p = value.data();
     const qsizetype n = value.size();
-    if (!containsByte(value, '\'')) {
+    static constexpr ByteScan::Stops quote({'\''});
+    const qsizetype first = ByteScan::firstStop(p, n, quote);
+    if (first == n) {
         out.append(value);
         return;
     }
     char *w = out.room(2 * n);
-    for (qsizetype i = 0; i < n; ++i) {
+    std::memcpy(w, p, size_t(first));
+    w += first;
+    for (qsizetype i = first; i < n; ++i) {
         *w++ = p[i];
         if (p[i] == '\'')
             *w++ = '\'';
@@ -110,7 +115,7 @@ Result<QByteArray> build(const std::vector<TEnreg> &book, std::span<const int> o
             out.append("';");
             out.endLine();
         }
-        return Result<QByteArray>::success(out.take());
+        return Result<QByteArray>::success(ExportEncoding::convert(out.take(), o.encoding, false));
     }
 
     if (o.drop) {
@@ -145,7 +150,7 @@ Result<QByteArray> build(const std::vector<TEnreg> &book, std::span<const int> o
         out.append("');");
         out.endLine();
     }
-    return Result<QByteArray>::success(out.take());
+    return Result<QByteArray>::success(ExportEncoding::convert(out.take(), o.encoding, false));
 }
 
 } // namespace SqlExport

@@ -2,6 +2,7 @@
 
 #include "book/TEnreg.h"
 #include "core/Result.h"
+#include "exchange/ExportEncoding.h"
 
 #include <QByteArray>
 
@@ -24,6 +25,9 @@ struct Options
     bool update = false;         // UPDATE ... WHERE NUM instead of INSERT; drop and create are then ignored
     bool drop = false;
     bool create = false;
+    // The file's encoding; UTF-8 without a byte order mark, which SQL
+    // shells would take for part of the first statement.
+    ExportEncoding::Encoding encoding = ExportEncoding::Encoding::Windows1252;
 };
 
 // Why these options cannot give a script, or empty when they can: no

@@ -8,6 +8,7 @@
 #include "ui/TFExchangeListBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -52,6 +53,36 @@ QLineEdit *lineEdit(const char *name, const char *text, QWidget *parent)
     auto *e = new QLineEdit(QLatin1String(text), parent);
     e->setObjectName(QLatin1String(name));
     return e;
+}
+
+// The choice of a file's encoding, in the order of ExportEncoding::Encoding.
+QComboBox *encodingBox(const char *name, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItem(QStringLiteral("Windows-1252 (Western European)"), int(ExportEncoding::Encoding::Windows1252));
+    c->addItem(QStringLiteral("UTF-8 (Unicode)"), int(ExportEncoding::Encoding::Utf8));
+    c->setAccessibleName(QStringLiteral("File encoding"));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return c;
+}
+
+ExportEncoding::Encoding encodingOf(const QComboBox *c)
+{
+    return ExportEncoding::Encoding(c->currentData().toInt());
+}
+
+// A label and its encoding box take the texts of the language.
+void applyEncodingTexts(QLabel *label, QComboBox *box, const QString &caption, const QString &windows,
+                        const QString &utf8)
+{
+    setText(label, caption);
+    if (!caption.isEmpty())
+        box->setAccessibleName(caption);
+    if (!windows.isEmpty())
+        box->setItemText(0, windows);
+    if (!utf8.isEmpty())
+        box->setItemText(1, utf8);
 }
 
 } // namespace
@@ -171,13 +202,18 @@ QWidget *TFExport::makeCsvPage()
     m_replacement->setFixedWidth(120);
     m_replaceLabel->setBuddy(m_replacement);
     m_columnTitle = checkBox("CBColumn", "Add column title", page);
+    m_csvEncodingLabel = label("LabelEncoding", "File encoding", page);
+    m_csvEncoding = encodingBox("ComboEncoding", page);
+    m_csvEncodingLabel->setBuddy(m_csvEncoding);
 
     auto *options = new QGridLayout;
     options->addWidget(m_delimiterLabel, 0, 0);
     options->addWidget(m_delimiter, 1, 0, Qt::AlignLeft);
     options->addWidget(m_replaceLabel, 0, 1);
     options->addWidget(m_replacement, 1, 1, Qt::AlignLeft);
-    options->addWidget(m_columnTitle, 1, 2);
+    options->addWidget(m_csvEncodingLabel, 0, 2);
+    options->addWidget(m_csvEncoding, 1, 2, Qt::AlignLeft);
+    options->addWidget(m_columnTitle, 2, 0, 1, 3);
     options->setColumnStretch(2, 1);
     options->setHorizontalSpacing(24);
     auto *layout = new QVBoxLayout(page);
@@ -202,6 +238,9 @@ QWidget *TFExport::makeSqlPage()
     // SQL itself: these two captions are the statements they add.
     m_drop = checkBox("CBDrop", "Drop Table if exists", page);
     m_create = checkBox("CBCreate", "Create Table", page);
+    m_sqlEncodingLabel = label("LabelSqlEncoding", "File encoding", page);
+    m_sqlEncoding = encodingBox("ComboSqlEncoding", page);
+    m_sqlEncodingLabel->setBuddy(m_sqlEncoding);
     // Updating rows of a table that exists: nothing is dropped or created.
     connect(m_update, &QCheckBox::toggled, this, [this](bool on) {
         m_drop->setEnabled(!on);
@@ -215,7 +254,9 @@ QWidget *TFExport::makeSqlPage()
     options->addWidget(m_includeLabel, 0, 1);
     options->addWidget(m_drop, 1, 1);
     options->addWidget(m_create, 2, 1);
-    options->setColumnStretch(1, 1);
+    options->addWidget(m_sqlEncodingLabel, 0, 2);
+    options->addWidget(m_sqlEncoding, 1, 2, Qt::AlignLeft);
+    options->setColumnStretch(2, 1);
     options->setHorizontalSpacing(24);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(m_sqlFields, 1);
@@ -267,6 +308,9 @@ void TFExport::applyLanguage(const Texts &texts)
     setText(m_tableLabel, t("Export.Name"));
     setText(m_update, t("Export.Update"));
     setText(m_includeLabel, t("Export.SqlInclude"));
+    for (const auto &[label, box] :
+         {std::pair{m_csvEncodingLabel, m_csvEncoding}, std::pair{m_sqlEncodingLabel, m_sqlEncoding}})
+        applyEncodingTexts(label, box, t("Export.Encoding"), t("Export.EncodingWindows"), t("Export.EncodingUtf8"));
     setText(m_vcardText, t("Export.VCardText"));
     setText(m_vcard3, t("Export.VCard3"));
     setText(m_vcard4, t("Export.VCard4"));
@@ -325,12 +369,20 @@ void TFExport::fillChooser(TFExchangeListBox *chooser)
 
 TFExport::CsvChoice TFExport::csvChoice() const
 {
-    return {m_csvFields->chosen(), m_delimiter->text(), m_replacement->text(), m_columnTitle->isChecked()};
+    return {m_csvFields->chosen(), m_delimiter->text(), m_replacement->text(), m_columnTitle->isChecked(),
+            encodingOf(m_csvEncoding)};
 }
 
 TFExport::SqlChoice TFExport::sqlChoice() const
 {
-    return {m_sqlFields->chosen(), m_table->text(), m_update->isChecked(), m_drop->isChecked(), m_create->isChecked()};
+    SqlChoice c;
+    c.fields = m_sqlFields->chosen();
+    c.table = m_table->text();
+    c.update = m_update->isChecked();
+    c.drop = m_drop->isChecked();
+    c.create = m_create->isChecked();
+    c.encoding = encodingOf(m_sqlEncoding);
+    return c;
 }
 
 int TFExport::vcardVersion() const
@@ -340,7 +392,5 @@ int TFExport::vcardVersion() const
 
 void TFExport::ButtonExportClick()
 {
-    const Page page = currentPage();
-    if (page != MainPage)
-        emit exportRequested(page);
+    emit exportRequested(currentPage());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/ExportEncoding.h"
 #include "settings/LanguageTarget.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 
 class AppPaths;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +29,8 @@ class TFExchangeListBox;
 // fields afresh every time they are shown.
 //
 // The dialog shows and gathers; the export itself is its owner's: the
-// Export button reports the page on view through exportRequested().
+// Export button reports the page on view through exportRequested(), the
+// first page too, so that the owner can say that a format is wanted.
 class TFExport : public QDialog, public LanguageTarget
 {
     Q_OBJECT
@@ -62,12 +65,14 @@ public:
         std::vector<int> fields;
         QString delimiter, replacement;
         bool header = false;
+        ExportEncoding::Encoding encoding = ExportEncoding::Encoding::Windows1252;
     };
     struct SqlChoice
     {
         std::vector<int> fields;
         QString table;
         bool update = false, drop = false, create = false;
+        ExportEncoding::Encoding encoding = ExportEncoding::Encoding::Windows1252;
     };
     CsvChoice csvChoice() const;
     SqlChoice sqlChoice() const;
@@ -81,12 +86,16 @@ public:
     QCheckBox *updateBox() const { return m_update; }
     QCheckBox *dropBox() const { return m_drop; }
     QCheckBox *createBox() const { return m_create; }
+    // The file's encoding on the CSV and SQL pages: Windows-1252 first,
+    // then UTF-8.
+    QComboBox *csvEncodingBox() const { return m_csvEncoding; }
+    QComboBox *sqlEncodingBox() const { return m_sqlEncoding; }
 
     // Field caption n (1 to 48) of the language applied.
     QString fieldCaption(int n) const;
 
 signals:
-    // Export was pressed on `page` (never the first page).
+    // Export was pressed on `page`.
     void exportRequested(TFExport::Page page);
 
 private:
@@ -105,6 +114,8 @@ private:
     QLabel *m_delimiterLabel, *m_replaceLabel, *m_tableLabel, *m_includeLabel;
     QLineEdit *m_delimiter, *m_replacement, *m_table;
     QCheckBox *m_columnTitle, *m_update, *m_drop, *m_create;
+    QLabel *m_csvEncodingLabel, *m_sqlEncodingLabel;
+    QComboBox *m_csvEncoding, *m_sqlEncoding;
     QLabel *m_vcardText;
     QRadioButton *m_vcard3, *m_vcard4;
     QPushButton *m_export, *m_close;

@@ -1,6 +1,7 @@
 #include "exchange/TemplateEngine.h"
 
 #include "book/FieldTable.h"
+#include "core/ByteScan.h"
 #include "core/Codec.h"
 #include "core/ShortDate.h"
 #include "exchange/OutBuffer.h"
@@ -115,6 +116,40 @@ quint64 macrosIn(QByteArrayView text, qsizetype from, qsizetype to, qsizetype af
     return found;
 }
 
+// The bytes a value cannot bring into the page as they are; and the dollar,
+// with which a value may make a macro.
+constexpr ByteScan::Stops kMarkup({'&', '<', '>', '"'});
+constexpr ByteScan::Stops kDollar({'$'});
+
+// Appends `value` to `out` as text of the page: "&", "<", ">" and '"'
+// written as their character references, every other byte as it is.
+void appendEscaped(QByteArray &out, QByteArrayView value)
+{
+    const char *p = value.data();
+    const qsizetype n = value.size();
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype i = from + ByteScan::firstStop(p + from, n - from, kMarkup);
+        out.append(p + from, i - from);
+        if (i == n)
+            return;
+        switch (p[i]) {
+        case '&': out.append("&amp;"); break;
+        case '<': out.append("&lt;"); break;
+        case '>': out.append("&gt;"); break;
+        default: out.append("&quot;"); break;
+        }
+        from = i + 1;
+    }
+}
+
+QByteArray escaped(QByteArrayView value)
+{
+    QByteArray out;
+    appendEscaped(out, value);
+    return out;
+}
+
 // A line of the template and the macros it holds before any step.
 //
 // Most lines hold each macro once and no other "$": such a line is `plain`
@@ -170,8 +205,8 @@ public:
         } else {
             const QString &path = context.BookFileName;
             const qsizetype slash = path.lastIndexOf(u'/');
-            m_fileName = Codec::encode(QStringView(path).mid(slash + 1));
-            m_filePath = Codec::encode(QStringView(path).left(slash + 1));
+            m_fileName = escaped(Codec::encode(QStringView(path).mid(slash + 1)));
+            m_filePath = escaped(Codec::encode(QStringView(path).left(slash + 1)));
         }
         m_totalOutside = QByteArray::number(context.BookCount);
         m_totalInside = QByteArray::number(qint64(context.BookCount) - 1);
@@ -189,7 +224,8 @@ public:
     // Where in the texts of startContact() each slot is, -1 where it is not.
     std::array<int, TEnreg::TextCount> slotIndex;
 
-    // The value of a macro for the current contact and line.
+    // The value of a macro for the current contact and line, as text of the
+    // page; valid until the next call.
     QByteArrayView value(int id, bool inItemBlock) { return valueOf(id, inItemBlock); }
 
     // Fills `line` from the template line `l` by the steps in `steps`.
@@ -224,16 +260,29 @@ private:
         return m_record ? m_record->text(slot) : QByteArrayView();
     }
 
+    // Most values hold nothing to escape and go out as they are stored.
+    QByteArrayView escapedText(QByteArrayView text)
+    {
+        if (ByteScan::firstStop(text.data(), text.size(), kMarkup) == text.size())
+            return text;
+        m_escaped.resize(0);
+        appendEscaped(m_escaped, text);
+        return m_escaped;
+    }
+
     QByteArrayView valueOf(int id, bool inItemBlock)
     {
         if (id < ItemCount) {
             const FieldInfo &f = *FieldTable::byNumber(kItemFields[size_t(id)]);
             if (!f.isChildren())
-                return textOf(f.slot);
+                return escapedText(textOf(f.slot));
+            // The children are texts; the separator after each is markup.
             if (!m_childrenMade) {
                 m_children.resize(0);
-                for (int c = 0; c < f.slotCount; ++c)
-                    m_children.append(textOf(f.slot + c)).append(ChildSeparator);
+                for (int c = 0; c < f.slotCount; ++c) {
+                    appendEscaped(m_children, textOf(f.slot + c));
+                    m_children.append(ChildSeparator);
+                }
                 m_childrenMade = true;
             }
             return m_children;
@@ -271,14 +320,14 @@ private:
         m_formatted = true;
         m_second = second;
         m_day = now.date();
-        m_date = ShortDate::format(now.date());
-        m_time = now.time().toString(QLatin1String(LongTimeFormat)).toLatin1();
+        m_date = escaped(ShortDate::format(now.date()));
+        m_time = escaped(now.time().toString(QLatin1String(LongTimeFormat)).toLatin1());
     }
 
     const Context &m_context;
     const TEnreg *m_record = nullptr;
     const QByteArrayView *m_texts = nullptr;
-    QByteArray m_children;
+    QByteArray m_children, m_escaped;
     bool m_childrenMade = false;
     QByteArray m_totalOutside, m_totalInside, m_fileName, m_filePath, m_fileSize;
     bool m_fileSizeKnown = false;
@@ -389,7 +438,7 @@ Outcome render(std::span<const QByteArray> lines, const std::vector<TEnreg> &boo
                     if (piece.macro < 0)
                         break;
                     const QByteArrayView v = filler.value(piece.macro, true);
-                    dollar |= containsByte(v, '$');
+                    dollar |= ByteScan::firstStop(v.data(), v.size(), kDollar) < v.size();
                     out.append(v);
                 }
                 if (!dollar) {

@@ -25,11 +25,19 @@
 // and footer lines the global macros alone. Each step works on the result
 // of the one before, so a value holding the text of a later macro is
 // filled in by that later step, and a second occurrence of a macro in one
-// line stays as written. Values go out as stored: no escaping, the line
-// breaks of addresses and comments included.
+// line stays as written.
 //
-// The engine knows nothing of HTML and produces text alone: every line ends
-// with CR LF, every byte is a template or field byte in the book's code page.
+// Values are text, never markup: in every value, the contacts' fields and
+// the global macros' alike, "&", "<", ">" and '"' are written as "&amp;",
+// "&lt;", "&gt;" and "&quot;", so a note holding tags shows them and a
+// contact from someone else's file cannot put a script into the page. No
+// other byte changes: the line breaks of addresses and comments go out as
+// stored, and a "$$" in a value is still there for the steps that follow.
+// The template's own text is never changed, and neither is the separator
+// the engine puts after each child, which is markup.
+//
+// Every line ends with CR LF, every byte is a template or field byte in the
+// book's code page.
 namespace TemplateEngine {
 
 // The largest template file read; a larger one is refused as too large.

@@ -15,6 +15,7 @@ struct Hooks
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QString> fileNames;
     QStringList shown;
+    QStringList fileDialogStarts;
     int beeps = 0;
 };
 
@@ -97,6 +98,8 @@ QMessageBox::StandardButton choose(QWidget *parent, const QString &title, const 
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
+    if (hooks().active)
+        hooks().fileDialogStarts << dir;
     if (!hooks().fileNames.isEmpty())
         return hooks().fileNames.dequeue();
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
@@ -104,6 +107,8 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
+    if (hooks().active)
+        hooks().fileDialogStarts << dir;
     if (!hooks().fileNames.isEmpty())
         return hooks().fileNames.dequeue();
     // The program asks its own questions about existing files.
@@ -131,6 +136,10 @@ void setNextFileName(const QString &fileName)
 QStringList shownMessages()
 {
     return hooks().shown;
+}
+QStringList fileDialogStarts()
+{
+    return hooks().fileDialogStarts;
 }
 int beepCount()
 {

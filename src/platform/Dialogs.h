@@ -42,6 +42,9 @@ void setNextAnswer(QMessageBox::StandardButton answer);
 void setNextFileName(const QString &fileName);
 // Every text shown by error/information/question since the last clear.
 QStringList shownMessages();
+// What every file dialog since the last clear was to start on (a folder,
+// or the file name it proposed), in order.
+QStringList fileDialogStarts();
 int beepCount();
 void clear();
 } // namespace Test

@@ -2,6 +2,7 @@
 #include "exchange/CsvExport.h"
 #include "exchange/SqlExport.h"
 
+#include <QStringDecoder>
 #include <QtTest>
 
 #include <random>
@@ -49,6 +50,10 @@ private slots:
     void csvLines_data();
     void csvLines();
     void csvKeepsOneLinePerContact();
+    void csvCatchesEveryDelimiterAndLineBreak_data();
+    void csvCatchesEveryDelimiterAndLineBreak();
+    void encodings_data();
+    void encodings();
     void csvRefusesOptionsThatBreakTheLayout_data();
     void csvRefusesOptionsThatBreakTheLayout();
     void sqlScripts_data();
@@ -132,6 +137,97 @@ void TestCsvSql::csvKeepsOneLinePerContact()
         QVERIFY(line.endsWith(";\r"));
         QCOMPARE(line.count('\r'), qsizetype(1));
         QCOMPARE(line.count(';'), qsizetype(48));
+    }
+}
+
+void TestCsvSql::csvCatchesEveryDelimiterAndLineBreak_data()
+{
+    // Values longer than a word of the scanner, with the byte to replace
+    // after a long clean run, at odd offsets and in the last bytes.
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("delimiter");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("delimiter at offset 23") << QByteArray("abcdefghijklmnopqrstuvw;xyz") << QByteArray(";")
+                                            << QByteArray("abcdefghijklmnopqrstuvw,xyz;\r\n");
+    QTest::newRow("delimiter at offset 21, last of a word")
+        << QByteArray("abcdefghijklmnopqrstu;") << QByteArray(";") << QByteArray("abcdefghijklmnopqrstu,;\r\n");
+    QTest::newRow("delimiter as the last of 33 bytes")
+        << QByteArray("abcdefghijklmnopqrstuvwxyzABCDEF|") << QByteArray("|")
+        << QByteArray("abcdefghijklmnopqrstuvwxyzABCDEF,|\r\n");
+    QTest::newRow("two delimiters far apart") << QByteArray(";abcdefghijklmnopqrstuvwxy;z") << QByteArray(";")
+                                              << QByteArray(",abcdefghijklmnopqrstuvwxy,z;\r\n");
+    QTest::newRow("CR LF at offset 25") << QByteArray("abcdefghijklmnopqrstuvwxy\r\nz") << QByteArray(";")
+                                        << QByteArray("abcdefghijklmnopqrstuvwxy z;\r\n");
+    QTest::newRow("lone LF at offset 19 without a delimiter")
+        << QByteArray("abcdefghijklmnopqrs\nt;u") << QByteArray() << QByteArray("abcdefghijklmnopqrs t;u\r\n");
+    QTest::newRow("a delimiter from the upper half of the code page")
+        << QByteArray("\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xA7x")
+        << QByteArray("\xA7")
+        << QByteArray("\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9,x\xA7\r\n");
+}
+
+void TestCsvSql::csvCatchesEveryDelimiterAndLineBreak()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, delimiter);
+    QFETCH(QByteArray, expected);
+    std::vector<TEnreg> book(1);
+    book[0].setText(TEnreg::Comment, value);
+    CsvExport::Options o;
+    o.fields = {23};
+    o.delimiter = delimiter;
+    const Result<QByteArray> r = CsvExport::build(book, std::vector<int>{0}, o);
+    QVERIFY(r.ok);
+    QCOMPARE(r.value, expected);
+}
+
+void TestCsvSql::encodings_data()
+{
+    // Code page texts: "Li\xE8ge", the euro sign (0x80), a byte the code
+    // page leaves unassigned (0x81, kept as the control of that number) and
+    // the last byte, \xFF.
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("CSV in the code page, as before") << "csv" << false << QByteArray("Li\xE8ge;\x80 5 \x81\xFF;\r\n");
+    QTest::newRow("CSV in UTF-8 starts with a byte order mark")
+        << "csv" << true << QByteArray("\xEF\xBB\xBFLi\xC3\xA8ge;\xE2\x82\xAC 5 \xC2\x81\xC3\xBF;\r\n");
+    QTest::newRow("SQL in the code page, as before")
+        << "sql" << false
+        << QByteArray("INSERT INTO Sample (CITY, COMMENT, NUM) VALUES ('Li\xE8ge', '\x80 5 \x81\xFF', '1');\r\n");
+    QTest::newRow("SQL in UTF-8 has no byte order mark")
+        << "sql" << true
+        << QByteArray("INSERT INTO Sample (CITY, COMMENT, NUM) VALUES ('Li\xC3\xA8ge', '\xE2\x82\xAC 5 "
+                      "\xC2\x81\xC3\xBF', '1');\r\n");
+}
+
+void TestCsvSql::encodings()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, utf8);
+    QFETCH(QByteArray, expected);
+    std::vector<TEnreg> book(1);
+    book[0].setText(TEnreg::City, "Li\xE8ge");
+    book[0].setText(TEnreg::Comment, "\x80 5 \x81\xFF");
+    const auto encoding = utf8 ? ExportEncoding::Encoding::Utf8 : ExportEncoding::Encoding::Windows1252;
+    Result<QByteArray> r;
+    if (format == QLatin1String("csv")) {
+        CsvExport::Options o;
+        o.fields = {6, 23};
+        o.encoding = encoding;
+        r = CsvExport::build(book, std::vector<int>{0}, o);
+    } else {
+        SqlExport::Options o;
+        o.fields = {6, 23};
+        o.encoding = encoding;
+        r = SqlExport::build(book, std::vector<int>{0}, o);
+    }
+    QVERIFY(r.ok);
+    QCOMPARE(r.value, expected);
+    if (utf8) {
+        QStringDecoder strict(QStringDecoder::Utf8);
+        strict(r.value);
+        QVERIFY(!strict.hasError());
     }
 }
 

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <csignal>
@@ -155,6 +157,10 @@ private slots:
     void refusedExportsWriteNothing_data();
     void refusedExportsWriteNothing();
     void csvAndSqlFiles();
+    void utf8Files();
+    void saveDialogProposesTheBooksName_data();
+    void saveDialogProposesTheBooksName();
+    void statusBarSaysWhereTheContactsWent();
     void vcardFiles();
     void takesTheTextsOfTheLanguage();
 };
@@ -178,12 +184,16 @@ void TestExportWindow::opensOnTheFirstPageAndKeepsTheTemplate()
                      QStringLiteral("Select a format"));
             for (int p = TFExport::HtmlPage; p < TFExport::PageCount; ++p)
                 QVERIFY(!dialog->formatButton(TFExport::Page(p))->isChecked());
-            // Export on the first page does nothing: a name waiting for a
-            // save dialog would make a file.
+            // Export on the first page says that a format is wanted and
+            // asks for no file: a name waiting for a save dialog would
+            // make one.
             const QString unused = f.book(QStringLiteral("unused.html"));
             Dialogs::Test::setNextFileName(unused);
             clickButton(dialog->exportButton());
             QVERIFY(!QFileInfo::exists(unused));
+            QCOMPARE(Dialogs::Test::shownMessages(),
+                     QStringList{QStringLiteral("Choose a format on the left, then press Export.")});
+            QVERIFY(Dialogs::Test::fileDialogStarts().isEmpty());
             Dialogs::Test::clear();
 
             clickButton(dialog->formatButton(TFExport::HtmlPage));
@@ -725,6 +735,7 @@ void TestExportWindow::failedExportKeepsTheEarlierFile()
     }
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{QStringLiteral("Disk full")});
     QCOMPARE(fileBytes(out), QByteArray("earlier export\r\n"));
+    QVERIFY(w.statusBar()->currentMessage().isEmpty()); // no word of success
     QCOMPARE(QDir(f.booksDir()).entryList(QDir::Files), (QStringList{"b.zdl", "out.html"}));
 
     // Without the limit the same export goes through.
@@ -732,6 +743,7 @@ void TestExportWindow::failedExportKeepsTheEarlierFile()
     clickButton(d->exportButton());
     QVERIFY(fileBytes(out).startsWith("<ul>\r\n<li>c0-0 c0-1</li>\r\n"));
     QCOMPARE(fileBytes(out).count("<li>"), 400);
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("400 contacts exported to ") + out);
 }
 
 void TestExportWindow::refusedExportsWriteNothing_data()
@@ -741,9 +753,15 @@ void TestExportWindow::refusedExportsWriteNothing_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("message");
-    QTest::newRow("SQL without fields: nothing, no question") << "sql-nofield"
-                                                              << "x.sql"
-                                                              << "";
+    const QString noField = QStringLiteral("Choose at least one field to export. Nothing was written.");
+    QTest::newRow("SQL without fields") << "sql-nofield"
+                                        << "x.sql" << noField;
+    QTest::newRow("CSV without fields") << "csv-nofield"
+                                        << "x.csv" << noField;
+    QTest::newRow("CSV with an empty delimiter")
+        << "csv-nodelimiter"
+        << "x.csv"
+        << "Type a delimiter: without one the fields would run together. Nothing was written.";
     QTest::newRow("SQL without a table name") << "sql-notable"
                                               << "x.sql"
                                               << "Type the name of the table. Nothing was written.";
@@ -782,8 +800,15 @@ void TestExportWindow::refusedExportsWriteNothing()
         }
     } else if (setup.startsWith(QLatin1String("csv"))) {
         clickButton(d->formatButton(TFExport::CsvPage));
-        clickButton(d->csvChooser()->button(TFExchangeListBox::AddAll));
-        d->replacementEdit()->setText(QStringLiteral("a;b"));
+        if (setup != QLatin1String("csv-nofield"))
+            clickButton(d->csvChooser()->button(TFExchangeListBox::AddAll));
+        if (setup == QLatin1String("csv-replace"))
+            d->replacementEdit()->setText(QStringLiteral("a;b"));
+        if (setup == QLatin1String("csv-nodelimiter")) {
+            d->delimiterEdit()->selectAll();
+            QTest::keyClick(d->delimiterEdit(), Qt::Key_Delete);
+            QCOMPARE(d->delimiterEdit()->text(), QString());
+        }
     } else {
         clickButton(d->formatButton(TFExport::HtmlPage));
         d->editor()->setText(setup == QLatin1String("html-arrow") ? QStringLiteral("\u2192$$ITEM_BEGIN\nx\n$$ITEM_END")
@@ -794,6 +819,11 @@ void TestExportWindow::refusedExportsWriteNothing()
     QCOMPARE(Dialogs::Test::shownMessages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(QDir(f.booksDir()).entryList(QDir::Files), QStringList{"b.zdl"});
     QCOMPARE(fileBytes(book), bookBytes);
+    // A refusal before the save dialog asks for no file at all.
+    if (setup.endsWith(QLatin1String("nofield")) || setup == QLatin1String("csv-nodelimiter")
+        || setup == QLatin1String("csv-replace") || setup == QLatin1String("sql-notable"))
+        QVERIFY(Dialogs::Test::fileDialogStarts().isEmpty());
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
 }
 
 void TestExportWindow::csvAndSqlFiles()
@@ -823,16 +853,153 @@ void TestExportWindow::csvAndSqlFiles()
     clickButton(c->button(TFExchangeListBox::Add));
     clickButton(d->createBox());
     d->tableEdit()->setText(QStringLiteral("People"));
-    // The table's name is offered as the file's; the folder is the export
-    // folder, which follows the last file written.
+    // The book's name is offered, in the export folder, which follows the
+    // last file written.
     QCOMPARE(w.settings().exportDir, f.booksDir());
     Dialogs::Test::setNextFileName(f.book(QStringLiteral("People")));
     clickButton(d->exportButton());
+    QCOMPARE(Dialogs::Test::fileDialogStarts().last(), f.book(QStringLiteral("b.sql")));
     QCOMPARE(fileBytes(f.book(QStringLiteral("People.sql"))),
              QByteArray("CREATE TABLE People(NAME TEXT, NUM INT);\r\n"
                         "INSERT INTO People (NAME, NUM) VALUES ('', '1');\r\n"
                         "INSERT INTO People (NAME, NUM) VALUES ('Ann', '2');\r\n"
                         "INSERT INTO People (NAME, NUM) VALUES ('John', '3');\r\n"));
+    QVERIFY(Dialogs::Test::shownMessages().isEmpty());
+}
+
+void TestExportWindow::utf8Files()
+{
+    Fixture f;
+    const QString book = f.writeBook(QStringLiteral("b.zdl"), {contact("\xC9mile", "Li\xE8ge \x80")});
+    TFZandolin &w = f.start({book});
+    TFExport *d = openDialog(w);
+
+    clickButton(d->formatButton(TFExport::CsvPage));
+    QCOMPARE(d->csvEncodingBox()->currentIndex(), 0); // Windows-1252 unless asked
+    QCOMPARE(d->csvEncodingBox()->accessibleName(), QStringLiteral("File encoding"));
+    pick(d->csvChooser()->source(), 0);
+    clickButton(d->csvChooser()->button(TFExchangeListBox::Add));
+    clickButton(d->csvChooser()->button(TFExchangeListBox::Add));
+    d->csvEncodingBox()->setFocus();
+    QTest::keyClick(d->csvEncodingBox(), Qt::Key_Down);
+    QCOMPARE(d->csvEncodingBox()->currentText(), QStringLiteral("UTF-8 (Unicode)"));
+    Dialogs::Test::setNextFileName(f.book(QStringLiteral("u.csv")));
+    clickButton(d->exportButton());
+    // A byte order mark first, for the spreadsheets.
+    QCOMPARE(fileBytes(f.book(QStringLiteral("u.csv"))),
+             QByteArray("\xEF\xBB\xBF\xC3\x89mile;Li\xC3\xA8ge \xE2\x82\xAC;\r\n"));
+
+    clickButton(d->formatButton(TFExport::SqlPage));
+    QCOMPARE(d->sqlEncodingBox()->currentIndex(), 0); // a choice of its own
+    pick(d->sqlChooser()->source(), 1);
+    clickButton(d->sqlChooser()->button(TFExchangeListBox::Add));
+    Dialogs::Test::setNextFileName(f.book(QStringLiteral("w.sql")));
+    clickButton(d->exportButton());
+    QCOMPARE(fileBytes(f.book(QStringLiteral("w.sql"))),
+             QByteArray("INSERT INTO Sample (SURNAME, NUM) VALUES ('Li\xE8ge \x80', '1');\r\n"));
+    d->sqlEncodingBox()->setFocus();
+    QTest::keyClick(d->sqlEncodingBox(), Qt::Key_Down);
+    Dialogs::Test::setNextFileName(f.book(QStringLiteral("u.sql")));
+    clickButton(d->exportButton());
+    // No byte order mark: a database shell would read it as part of the
+    // first statement.
+    QCOMPARE(fileBytes(f.book(QStringLiteral("u.sql"))),
+             QByteArray("INSERT INTO Sample (SURNAME, NUM) VALUES ('Li\xC3\xA8ge \xE2\x82\xAC', '1');\r\n"));
+    QVERIFY(Dialogs::Test::shownMessages().isEmpty());
+}
+
+void TestExportWindow::saveDialogProposesTheBooksName_data()
+{
+    // Settings and book name; in `settings` and `proposed`, <there> is a
+    // folder that exists, <gone> one that does not, <docs> the user's
+    // documents folder.
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("bookName"); // empty: a book never saved
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("proposed");
+    const QByteArray p = "[Preferences]\r\n";
+    QTest::newRow("last used folder, HTML") << p + "FolderOptionExport=1\r\nExportFolder=<there>\r\n"
+                                            << "my.book.zdl" << int(TFExport::HtmlPage) << "<there>/my.book.html";
+    QTest::newRow("fixed folder, CSV") << p + "FolderOptionExport=2\r\nExportFolder=<there>\r\n"
+                                       << "people.zdl" << int(TFExport::CsvPage) << "<there>/people.csv";
+    QTest::newRow("fixed folder gone: documents, SQL") << p + "FolderOptionExport=2\r\nExportFolder=<gone>\r\n"
+                                                       << "people.zdl" << int(TFExport::SqlPage) << "<docs>/people.sql";
+    QTest::newRow("default folder: documents") << p + "FolderOptionExport=0\r\nExportFolder=<there>\r\n"
+                                               << "people.zdl" << int(TFExport::CsvPage) << "<docs>/people.csv";
+    QTest::newRow("the books' choice for all")
+        << p + "SameFolder=1\r\nFolderOptionLoad=2\r\nLoadFolder=<there>\r\nFolderOptionExport=0\r\n"
+        << "people.zdl" << int(TFExport::SqlPage) << "<there>/people.sql";
+    QTest::newRow("a book never saved") << p + "FolderOptionExport=2\r\nExportFolder=<there>\r\n"
+                                        << "" << int(TFExport::HtmlPage) << "<there>/Contacts.html";
+    QTest::newRow("a book never saved, in French")
+        << p + "Language=French\r\nFolderOptionExport=2\r\nExportFolder=<there>\r\n"
+        << "" << int(TFExport::CsvPage) << "<there>/Contacts.csv";
+}
+
+void TestExportWindow::saveDialogProposesTheBooksName()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, bookName);
+    QFETCH(int, page);
+    QFETCH(QString, proposed);
+    Fixture f;
+    const QString there = f.book(QStringLiteral("exports"));
+    QVERIFY(QDir().mkpath(there));
+    const QString gone = f.book(QStringLiteral("gone"));
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        docs = QDir::homePath();
+    f.writeSettings(settings.replace("<there>", QFile::encodeName(there)).replace("<gone>", QFile::encodeName(gone)));
+    QStringList args;
+    if (!bookName.isEmpty())
+        args << f.writeBook(bookName, {contact("Ann", "Lee")});
+    TFZandolin &w = f.start(args);
+    TFExport *d = openDialog(w);
+    clickButton(d->formatButton(TFExport::Page(page)));
+    if (page == TFExport::HtmlPage)
+        d->editor()->setText(QLatin1String(kListTemplate));
+    else
+        clickButton((page == TFExport::CsvPage ? d->csvChooser() : d->sqlChooser())->button(TFExchangeListBox::AddAll));
+    Dialogs::Test::setNextFileName(QString()); // cancelled
+    clickButton(d->exportButton());
+    QCOMPARE(Dialogs::Test::fileDialogStarts(),
+             QStringList{proposed.replace(QLatin1String("<there>"), there).replace(QLatin1String("<docs>"), docs)});
+    QVERIFY(Dialogs::Test::shownMessages().isEmpty());
+}
+
+void TestExportWindow::statusBarSaysWhereTheContactsWent()
+{
+    Fixture f;
+    const QString book = f.writeBook(QStringLiteral("b.zdl"),
+                                     {contact("Ann", "Lee"), contact("Bob", "Ray"), contact("Cy", "Day", 2)});
+    TFZandolin &w = f.start({book});
+    TFExport *d = openDialog(w);
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    clickButton(d->formatButton(TFExport::CsvPage));
+    clickButton(d->csvChooser()->button(TFExchangeListBox::AddAll));
+    const QString csv = f.book(QStringLiteral("all.csv"));
+    Dialogs::Test::setNextFileName(csv);
+    clickButton(d->exportButton());
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 contacts exported to ") + csv);
+
+    // In French, and for one contact: the list shows category 2 alone.
+    d->hide();
+    w.LoadLanguage(QStringLiteral("French"));
+    w.categoryFilter()->setCurrentIndex(2);
+    emit w.categoryFilter()->activated(2);
+    d = openDialog(w);
+    clickButton(d->formatButton(TFExport::HtmlPage));
+    d->editor()->setText(QLatin1String(kListTemplate));
+    const QString html = f.book(QStringLiteral("one.html"));
+    Dialogs::Test::setNextFileName(html);
+    clickButton(d->exportButton());
+    QCOMPARE(fileBytes(html), QByteArray("<ul>\r\n<li>Cy Day</li>\r\n</ul>\r\n"));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 contact export\u00e9 vers ") + html);
+    clickButton(d->formatButton(TFExport::VCardPage));
+    const QString vcf = f.book(QStringLiteral("one.vcf"));
+    Dialogs::Test::setNextFileName(vcf);
+    clickButton(d->exportButton());
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 contact export\u00e9 vers ") + vcf);
     QVERIFY(Dialogs::Test::shownMessages().isEmpty());
 }
 
@@ -884,6 +1051,12 @@ void TestExportWindow::takesTheTextsOfTheLanguage()
     QCOMPARE(d->templatePage()->tagButton()->text(), QStringLiteral("Ins\u00e9rer une balise sp\u00e9ciale"));
     QCOMPARE(entries(d->editor()->tagMenu()->contactMenu())[3]->text(), w.texts().field(4));
     QCOMPARE(d->editor()->editAction(TemplateEditor::Undo)->text(), QStringLiteral("&Annuler"));
+    QCOMPARE(d->findChild<QLabel *>(QStringLiteral("LabelEncoding"))->text(), QStringLiteral("Encodage du fichier"));
+    for (QComboBox *box : {d->csvEncodingBox(), d->sqlEncodingBox()}) {
+        QCOMPARE(box->accessibleName(), QStringLiteral("Encodage du fichier"));
+        QCOMPARE(box->itemText(0), QStringLiteral("Windows-1252 (Europe occidentale)"));
+        QCOMPARE(box->itemText(1), QStringLiteral("UTF-8 (Unicode)"));
+    }
 }
 
 QTEST_MAIN(TestExportWindow)

@@ -1,5 +1,5 @@
 // The HTML template engine: markers, macros and their order, values as
-// stored, and the same bytes as the plain step-by-step definition.
+// text of the page, and the same bytes as the plain step-by-step definition.
 #include "book/FieldTable.h"
 #include "exchange/TemplateEngine.h"
 
@@ -32,6 +32,12 @@ std::vector<TEnreg> sampleBook()
     book[2].setText(TEnreg::Comment, "comment 2"); // and an empty first name
     book[3].setText(TEnreg::Name, "$");
     book[3].setText(TEnreg::Surname, "Smith");
+    TEnreg &jo = book[4];
+    jo.setText(TEnreg::Name, "Jo \"JJ\" <Smith> & co");
+    jo.setText(TEnreg::Comment, "<script>alert(1)</script> $$ITEM_SPOUSE &amp;");
+    jo.setText(TEnreg::Spouse, "Al & Bo");
+    jo.setChild(0, "<i>Kid</i>");
+    jo.setChild(2, "Tom & Lea");
     return book;
 }
 
@@ -47,6 +53,24 @@ TemplateEngine::Context context(int bookCount = 10, const QString &fileName = {}
     c.BookFileName = fileName;
     c.clock = [] { return kNow; };
     return c;
+}
+
+// A value as text of the page, by the plain definition.
+QByteArray escape(QByteArray v)
+{
+    return v.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\"", "&quot;");
+}
+
+// What an item macro puts into the page: its text escaped, or each child
+// escaped and followed by the separator, which stays markup.
+QByteArray pageValue(const TEnreg &record, const FieldInfo &f)
+{
+    if (!f.isChildren())
+        return escape(record.textCopy(f.slot));
+    QByteArray out;
+    for (int c = 0; c < f.slotCount; ++c)
+        out += escape(record.textCopy(f.slot + c)) + TemplateEngine::ChildSeparator;
+    return out;
 }
 
 // The engine's definition, one replace step after the other on each line.
@@ -66,8 +90,8 @@ QByteArray stepByStep(const QList<QByteArray> &tpl, const std::vector<TEnreg> &b
     const QByteArray date = now.date().toString(u"dd/MM/yyyy").toLatin1();
     const QByteArray time = now.time().toString(u"HH:mm:ss").toLatin1();
     const qsizetype slash = c.BookFileName.lastIndexOf(u'/');
-    const QByteArray name = c.BookFileName.isEmpty() ? "NA" : c.BookFileName.mid(slash + 1).toLatin1();
-    const QByteArray path = c.BookFileName.isEmpty() ? "NA" : c.BookFileName.left(slash + 1).toLatin1();
+    const QByteArray name = c.BookFileName.isEmpty() ? "NA" : escape(c.BookFileName.mid(slash + 1).toLatin1());
+    const QByteArray path = c.BookFileName.isEmpty() ? "NA" : escape(c.BookFileName.left(slash + 1).toLatin1());
     const QByteArray size = c.BookFileName.isEmpty() ? "NA" : "-1";
     auto globals = [&](QByteArray &line, int total) {
         const QByteArray values[] = {date, time, QByteArray::number(total), name, path, size};
@@ -88,9 +112,7 @@ QByteArray stepByStep(const QList<QByteArray> &tpl, const std::vector<TEnreg> &b
             line = tpl[i];
             for (int n : TemplateEngine::itemFieldOrder()) {
                 const FieldInfo &f = *FieldTable::byNumber(n);
-                TemplateEngine::replaceMacro(line, f.macro,
-                                             FieldTable::value(book[size_t(record)], f,
-                                                               TemplateEngine::ChildSeparator));
+                TemplateEngine::replaceMacro(line, f.macro, pageValue(book[size_t(record)], f));
             }
             globals(line, c.BookCount - 1);
             out += line + "\r\n";
@@ -123,6 +145,7 @@ private slots:
     void linesOf_data();
     void linesOf();
     void templateFileWithByteOrderMark();
+    void shippedTemplatesUseEveryMacro();
 };
 
 void TestTemplate::render_data()
@@ -157,8 +180,18 @@ void TestTemplate::render_data()
     QTest::newRow("a two-line comment splits the output line")
         << QByteArray("$$ITEM_BEGIN\n[$$ITEM_COMMENT]\n$$ITEM_END") << std::vector<int>{0}
         << QByteArray("\r\n[line 1\r\nline 2]\r\n\r\n");
-    QTest::newRow("values are not escaped") << QByteArray("$$ITEM_BEGIN\n$$ITEM_STREET\n$$ITEM_END")
-                                            << std::vector<int>{0} << QByteArray("\r\n<b>&\"'</b>\r\n\r\n");
+    QTest::newRow("a value is text: markup characters escaped, quotes and line breaks kept")
+        << QByteArray("$$ITEM_BEGIN\n<p title=\"$$ITEM_STREET\">$$ITEM_COMMENT</p>\n$$ITEM_END") << std::vector<int>{0}
+        << QByteArray("\r\n<p title=\"&lt;b&gt;&amp;&quot;'&lt;/b&gt;\">line 1\r\nline 2</p>\r\n\r\n");
+    QTest::newRow("a name with <, & and \" is text of the page")
+        << QByteArray("<h1>$$ITEM_BEGIN</h1>\n<b>$$ITEM_NAME</b>\n$$ITEM_END") << std::vector<int>{4}
+        << QByteArray("<h1></h1>\r\n<b>Jo &quot;JJ&quot; &lt;Smith&gt; &amp; co</b>\r\n\r\n");
+    QTest::newRow("a script in a note stays text; its macro text is still filled, escaped")
+        << QByteArray("$$ITEM_BEGIN\n$$ITEM_COMMENT\n$$ITEM_END") << std::vector<int>{4}
+        << QByteArray("\r\n&lt;script&gt;alert(1)&lt;/script&gt; Al &amp; Bo &amp;amp;\r\n\r\n");
+    QTest::newRow("children escaped, the separators after them markup")
+        << QByteArray("$$ITEM_BEGIN\n$$ITEM_CHILDREN\n$$ITEM_END") << std::vector<int>{4}
+        << QByteArray("\r\n&lt;i&gt;Kid&lt;/i&gt;<BR><BR>Tom &amp; Lea<BR><BR><BR><BR><BR><BR><BR><BR>\r\n\r\n");
     QTest::newRow("ten separators after the children")
         << QByteArray("$$ITEM_BEGIN\n$$ITEM_CHILDREN|\n$$ITEM_END") << both
         << QByteArray(
@@ -235,6 +268,9 @@ void TestTemplate::fileMacros()
     f.write("12345");
     f.close();
     QCOMPARE(header(path), "my book.zdl|" + folder + "|5");
+    // The book's name is text of the page too.
+    QCOMPARE(header(QStringLiteral("/no/a&b <\"c\">/Tom & Lea.zdl")),
+             QByteArray("Tom &amp; Lea.zdl|/no/a&amp;b &lt;&quot;c&quot;&gt;/|-1"));
 }
 
 void TestTemplate::clockIsReadForEveryLine()
@@ -266,7 +302,8 @@ void TestTemplate::sameAsStepByStep()
 {
     // Templates and values cut from macro texts, dollars and letters, so
     // values complete, split and repeat macros in every way.
-    std::vector<QByteArray> pieces = {"$", "$$", "ITEM_", "NAME", "x", " ", "<BR>", "COMMENT", "$ITEM_NAME"};
+    std::vector<QByteArray> pieces = {"$",          "$$", "ITEM_", "NAME", "x",  " ",    "<BR>", "COMMENT",
+                                      "$ITEM_NAME", "&",  "<",     ">",    "\"", "&lt;", ";"};
     for (const FieldInfo &f : FieldTable::all())
         if (*f.macro)
             pieces.push_back(f.macro);
@@ -297,7 +334,7 @@ void TestTemplate::sameAsStepByStep()
         for (int i = 0; i < footer; ++i)
             tpl << text(6);
         const std::vector<int> output{2, 0, 1};
-        const TemplateEngine::Context c = context(3, QStringLiteral("/no/such/folder/b.zdl"));
+        const TemplateEngine::Context c = context(3, QStringLiteral("/no/such/<folder>/b&\"$$DATE\".zdl"));
         const TemplateEngine::Outcome o = TemplateEngine::render(tpl, book, output, c);
         const QByteArray expected = stepByStep(tpl, book, output, c);
         QCOMPARE(o.ok(), !expected.isEmpty());
@@ -340,6 +377,38 @@ void TestTemplate::templateFileWithByteOrderMark()
              (QList<QByteArray>{"h\xE9", "$$ITEM_BEGIN"}));
     // Without the mark the bytes are the code page's, kept as they are.
     QCOMPARE(TemplateEngine::linesOfFile("h\xC3\xA9\n"), (QList<QByteArray>{"h\xC3\xA9"}));
+}
+
+void TestTemplate::shippedTemplatesUseEveryMacro()
+{
+    // Between them the shipped templates show every macro; each fills a
+    // contact with no field at all and one with every field, leaving no
+    // macro text behind.
+    const QDir dir(QStringLiteral(ZANDOLIN_DATA_DIR "/Template"));
+    const QStringList files = dir.entryList({QStringLiteral("*.html")}, QDir::Files);
+    QCOMPARE(files.size(), 3);
+    std::vector<TEnreg> book(2);
+    for (int slot = 0; slot < TEnreg::TextCount; ++slot)
+        book[1].setText(slot, "v<&>");
+    QByteArray all;
+    for (const QString &name : files) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        all += text;
+        bool lossless = false;
+        const QList<QByteArray> lines = TemplateEngine::linesOfFile(text, &lossless);
+        QVERIFY(lossless);
+        const TemplateEngine::Outcome o = TemplateEngine::render(lines, book, std::vector<int>{0, 1}, context());
+        QVERIFY2(o.ok(), qPrintable(name));
+        QVERIFY2(!o.bytes.contains("$$"), qPrintable(name));
+        QVERIFY2(!o.bytes.contains("v<&>"), qPrintable(name)); // every value escaped
+    }
+    for (const FieldInfo &f : FieldTable::all())
+        if (*f.macro)
+            QVERIFY2(all.contains(f.macro), f.macro);
+    for (const QByteArrayView g : TemplateEngine::globalMacros())
+        QVERIFY2(all.contains(g.toByteArray()), g.data());
 }
 
 QTEST_GUILESS_MAIN(TestTemplate)

@@ -14,7 +14,7 @@ same() { printf "$2" > "$tmp/expected"; cmp -s "$1" "$tmp/expected"; }
 # A book of five contacts; the two named Ann are in surname order and in
 # record order alike. Slots: 0 first name, 1 surname, 4 street,
 # 23 comment, 46.. children; the last byte of a record is its category.
-python3 - "$tmp/book.zdl" <<'PY'
+python3 - "$tmp/book.zdl" "$tmp/markup.zdl" <<'PY'
 import struct, sys
 ORDER = list(range(46)) + [56] + list(range(46, 56))   # the file's text order
 def record(category, **slots):
@@ -32,8 +32,14 @@ book += record(1, s0=b'bob', s1=b'Zed')
 book += record(0, s0=b'\xc9mile', s1=b'Roy')
 book += record(2, s0=b'Ann', s1=b"O'Hara", s46=b'Tom', s47=b'Lea')
 open(sys.argv[1], 'wb').write(book)
+# A second book: markup in a name and a note, code page letters in a city.
+other = bytes([0]) + struct.pack('<i', len(sig)) + sig
+other += record(0, s0=b'Jo "JJ" <b>', s1=b'Smith & Co', s5=b'Li\xe8ge', s23=b'<script>alert(1)</script>',
+                s46=b'<i>Kid</i>')
+other += record(0, s0=b'\xc9mile', s1=b"L'\xe9cuyer", s5=b'\x80 city; \xff')
+open(sys.argv[2], 'wb').write(other)
 PY
-b=$tmp/book.zdl
+b=$tmp/book.zdl m=$tmp/markup.zdl
 
 # SQL: the two-contact script of the create-and-insert example.
 "$zdl" export sql "$b" "$tmp/two.sql" --fields 1,2 --create --category 2 2> "$tmp/err"; check "sql export succeeds" $?
@@ -71,8 +77,52 @@ check "html: header, block per contact, footer, code page bytes" $?
 same "$tmp/o.html" "<ul>5 book.zdl\r\n\r\n<p></p>\r\n</ul>\r\n"
 check "html: an empty category writes header and footer only" $?
 
-# Failures: a message, a non-zero exit, and nothing written.
 echo keep > "$tmp/old"
+
+# HTML: values are text of the page, the template's own markup is not.
+printf '<title>$$FILENAME</title>\n$$ITEM_BEGIN\n<li title="$$ITEM_NAME">$$ITEM_SURNAME: $$ITEM_COMMENT</li>\n<p>$$ITEM_CHILDREN</p>\n$$ITEM_END\n' > "$tmp/m.html"
+cp "$m" "$tmp/a&b.zdl"
+"$zdl" export html "$tmp/a&b.zdl" "$tmp/m.html" "$tmp/m.out"; check "html export of markup succeeds" $?
+same "$tmp/m.out" '<title>a&amp;b.zdl</title>\r\n\r\n<li title="\xc9mile">L'"'"'\xe9cuyer: </li>\r\n<p><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR></p>\r\n<li title="Jo &quot;JJ&quot; &lt;b&gt;">Smith &amp; Co: &lt;script&gt;alert(1)&lt;/script&gt;</li>\r\n<p>&lt;i&gt;Kid&lt;/i&gt;<BR><BR><BR><BR><BR><BR><BR><BR><BR><BR></p>\r\n\r\n'
+check "html: <, & and \" in values and the file name are escaped" $?
+
+# Encodings: Windows-1252 by default and by name, UTF-8 on request; the
+# UTF-8 files read back by the tools that take them.
+"$zdl" export csv "$m" "$tmp/w.csv" --fields 1,6 --encoding Windows-1252; check "csv --encoding windows-1252" $?
+"$zdl" export csv "$m" "$tmp/d.csv" --fields 1,6
+cmp -s "$tmp/w.csv" "$tmp/d.csv"; check "windows-1252 is the default" $?
+same "$tmp/d.csv" '\xc9mile;\x80 city, \xff;\r\nJo "JJ" <b>;Li\xe8ge;\r\n'; check "csv in the code page as before" $?
+"$zdl" export csv "$m" "$tmp/u.csv" --fields 1,2,6 --header --encoding utf-8; check "csv --encoding utf-8" $?
+head -c 3 "$tmp/u.csv" | od -An -tx1 | grep -q 'ef bb bf'; check "utf-8 csv starts with a byte order mark" $?
+python3 - "$tmp/u.csv" <<'PY'; check "utf-8 csv read back by python's csv module" $?
+import csv, sys
+with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
+    rows = list(csv.reader(f, delimiter=';'))
+want = [['First name', 'Surname', 'City', ''],
+        ['\u00c9mile', "L'\u00e9cuyer", '\u20ac city, \u00ff', ''],
+        ['Jo "JJ" <b>', 'Smith & Co', 'Li\u00e8ge', '']]
+sys.exit(0 if rows == want else print(rows) or 1)
+PY
+"$zdl" export sql "$m" "$tmp/u.sql" --fields 1,2,6 --create --encoding UTF-8; check "sql --encoding utf-8" $?
+head -c 6 "$tmp/u.sql" | grep -q '^CREATE'; check "utf-8 sql has no byte order mark" $?
+if command -v sqlite3 > /dev/null; then
+  got=$(sqlite3 :memory: ".read $tmp/u.sql" "SELECT NAME || '|' || SURNAME || '|' || CITY FROM Sample ORDER BY NUM;")
+  [ "$got" = "$(printf '\xc3\x89mile|L'"'"'\xc3\xa9cuyer|\xe2\x82\xac city; \xc3\xbf\nJo "JJ" <b>|Smith & Co|Li\xc3\xa8ge')" ]
+  check "utf-8 sql loaded by sqlite3 gives the texts" $?
+  [ "$(sqlite3 :memory: ".read $tmp/u.sql" "SELECT count(*) FROM Sample WHERE CITY = 'Li'||char(232)||'ge';")" = 1 ]
+  check "sqlite3 finds Li\u00e8ge as text" $?
+else
+  echo "FAIL: sqlite3 is missing (bash scripts/setup.sh installs it)"; failed=$((failed+1))
+fi
+for args in "--encoding latin1" "--encoding" "--encoding utf-8 --encoding utf-8"; do
+  # shellcheck disable=SC2086
+  "$zdl" export sql "$m" "$tmp/old" --fields 1 $args 2> /dev/null; rc=$?
+  [ $rc -eq 2 ] && [ "$(cat "$tmp/old")" = keep ]; check "usage error: sql $args" $?
+done
+"$zdl" export html "$m" "$tmp/m.html" "$tmp/old" --encoding utf-8 2> /dev/null; rc=$?
+[ $rc -eq 2 ] && [ "$(cat "$tmp/old")" = keep ]; check "usage error: html takes no --encoding" $?
+
+# Failures: a message, a non-zero exit, and nothing written.
 for t in 'x $$ITEM_BEGIN\ny' 'x\n$$ITEM_END y' '$$ITEM_END\n$$ITEM_BEGIN' '$$ITEM_BEGIN $$ITEM_END'; do
   printf "$t\n" > "$tmp/bad.html"
   "$zdl" export html "$b" "$tmp/bad.html" "$tmp/old" 2> "$tmp/err"; rc=$?
