@@ -1,5 +1,6 @@
 #include "ExportCommand.h"
 #include "CliCommon.h"
+#include "book/BookCodec.h"
 
 #include "book/BookFile.h"
 #include "core/Codec.h"
@@ -121,14 +122,6 @@ QString parseFields(const QString &text, std::vector<int> &fields)
     return {};
 }
 
-// An option's text in the book's code page.
-bool inCodePage(const QString &text, QByteArray &out)
-{
-    bool lossless = true;
-    out = Codec::encode(text, &lossless);
-    return lossless;
-}
-
 QString templateProblem(int problem)
 {
     switch (problem) {
@@ -177,6 +170,15 @@ int exportCommand(const QStringList &args)
     // window exports them with its check boxes hidden.
     OutputListState output;
     output.build(OutputRows::defaultOrder(book, category), false);
+    // The book's code page, decided as a window decides it on loading.
+    const BookCodec codec(content.value.encrypted != 0 ? CodePage::Windows1252
+                                                       : BookCodec::detect(book, CodePage::Utf8));
+    const auto inCodePage = [&codec](const QString &text, QByteArray &out) {
+        bool lossless = true;
+        out = codec.encode(text, &lossless);
+        return lossless;
+    };
+    qsizetype replaced = 0;
 
     Result<QByteArray> bytes;
     if (a.format == QLatin1String("csv")) {
@@ -188,6 +190,8 @@ int exportCommand(const QStringList &args)
             return usage(QStringLiteral("--delimiter takes one character of the book's code page, or nothing"));
         if (a.replace && !inCodePage(*a.replace, o.replacement))
             return usage(QStringLiteral("--replace holds characters the book's code page cannot keep"));
+        o.page = codec.page();
+        o.replaced = &replaced;
         bytes = CsvExport::build(book, output.records(), o);
     } else if (a.format == QLatin1String("sql")) {
         SqlExport::Options o;
@@ -198,6 +202,8 @@ int exportCommand(const QStringList &args)
         o.encoding = encoding;
         if (a.table && !inCodePage(*a.table, o.table))
             return usage(QStringLiteral("--table holds characters the book's code page cannot keep"));
+        o.page = codec.page();
+        o.replaced = &replaced;
         bytes = SqlExport::build(book, output.records(), o);
     } else {
         // A template is read like any file from outside: only a regular
@@ -214,6 +220,7 @@ int exportCommand(const QStringList &args)
         TemplateEngine::Context context;
         context.BookCount = int(book.size());
         context.BookFileName = QFileInfo(a.book).absoluteFilePath();
+        context.page = codec.page();
         const TemplateEngine::Outcome outcome = TemplateEngine::render(lines, book, output.records(), context);
         if (!outcome.ok()) {
             for (const int p : outcome.problems)
@@ -226,5 +233,8 @@ int exportCommand(const QStringList &args)
         return fail(a.out, bytes.message + QStringLiteral("; nothing written"));
     if (const Status s = WholeFile::save(a.out, bytes.value); !s)
         return fail(a.out, s.message);
+    if (replaced > 0)
+        std::fprintf(stderr, "zdl: %s: warning: %lld characters Windows-1252 cannot hold were written as \"?\"\n",
+                     qPrintable(a.out), static_cast<long long>(replaced));
     return 0;
 }

@@ -158,15 +158,10 @@ int importCsv(const Args &a)
             return usage(why);
     CsvImport::Options options;
     options.quoted = a.quoted;
-    if (a.delimiter) {
+    std::optional<QString> delimiter;
+    if (a.delimiter)
         // A tab is hard to type in a script: "\t" stands for it.
-        const QString d = *a.delimiter == QLatin1String("\\t") ? QStringLiteral("\t") : *a.delimiter;
-        bool lossless = true;
-        const QByteArray b = Codec::encode(d, &lossless);
-        if (!lossless || b.size() != 1)
-            return usage(QStringLiteral("--delimiter takes one character of the book's code page"));
-        options.delimiter = b[0];
-    }
+        delimiter = *a.delimiter == QLatin1String("\\t") ? QStringLiteral("\t") : *a.delimiter;
     if (const QString why = CsvImport::problem(options); !why.isEmpty())
         return usage(why);
     int skip = 0;
@@ -188,7 +183,18 @@ int importCsv(const Args &a)
     BookDocument book;
     if (const QString why = openBook(bookPath, book); !why.isEmpty())
         return fail(bookPath, why);
-    Result<CsvImport::Source> source = CsvImport::load(csvPath, encoding);
+    if (delimiter) {
+        // One byte of the book's code page: any character of Windows-1252,
+        // an ASCII one in a UTF-8 book.
+        bool lossless = true;
+        const QByteArray b = book.codec().encode(*delimiter, &lossless);
+        if (!lossless || b.size() != 1)
+            return usage(QStringLiteral("--delimiter takes one character of the book's code page"));
+        options.delimiter = b[0];
+        if (const QString why = CsvImport::problem(options); !why.isEmpty())
+            return usage(why);
+    }
+    Result<CsvImport::Source> source = CsvImport::load(csvPath, encoding, book.codec().page());
     if (!source)
         return fail(csvPath, source.message);
     warnReplaced(csvPath, source.value.text.replaced);
@@ -200,7 +206,7 @@ int importCsv(const Args &a)
         QStringList headings;
         if (skip < table.rowCount())
             for (int c = 0; c < table.columnCount(); ++c)
-                headings << Codec::decode(table.cell(skip, c)).trimmed();
+                headings << book.codec().decode(table.cell(skip, c)).trimmed();
         roles = ColumnRoles::fromHeadings(headings);
         ++skip;
     } else {
@@ -225,7 +231,7 @@ int importVCard(const Args &a)
     BookDocument book;
     if (const QString why = openBook(bookPath, book); !why.isEmpty())
         return fail(bookPath, why);
-    Result<VCardReader::Outcome> cards = VCardReader::read(in);
+    Result<VCardReader::Outcome> cards = VCardReader::read(in, book.codec().page());
     if (!cards)
         return fail(in, cards.message);
     for (const QString &w : VCardReader::warnings(cards.value))
@@ -284,7 +290,9 @@ int exportVCardCommand(const QStringList &args)
     OutputListState output;
     output.build(OutputRows::defaultOrder(content.value.records, category), false);
     int leftOut = 0;
-    if (Status s = VCardWriter::save(out, content.value.records, output.records(), version, &leftOut); !s)
+    if (Status s = VCardWriter::save(out, content.value.records, output.records(), version, &leftOut,
+                                     BookCodec::detect(content.value.records, CodePage::Utf8));
+        !s)
         return fail(out, s.message);
     if (leftOut > 0)
         std::fprintf(stderr, "zdl: %s: warning: %d birthdays are not dates and vCard 3.0 cannot hold them as text\n",

@@ -2,6 +2,8 @@
 #include "CliCommon.h"
 #include "ExportCommand.h"
 #include "ImportCommand.h"
+#include "book/BookCodec.h"
+#include "book/BookDocument.h"
 #include "book/BookFile.h"
 #include "book/BookState.h"
 #include "core/Codec.h"
@@ -33,7 +35,8 @@ int usage()
                "       zdl copy IN OUT\n"
                "       zdl encrypt BOOK OUT    (passphrase: first line of standard input)\n"
                "       zdl decrypt BOOK OUT    (passphrase: first line of standard input)\n"
-               "       zdl birthdays BOOK [--today YYYY-MM-DD] [--days N]\n",
+               "       zdl birthdays BOOK [--today YYYY-MM-DD] [--days N]\n"
+               "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n",
                stderr);
     std::fputs(ExportUsage, stderr);
     std::fputs(ImportUsage, stderr);
@@ -54,21 +57,22 @@ void warnIfNotWhole(const QString &file, const BookContent &book)
 }
 
 // File order of the texts: the single fields, the spouse, then the children.
-QJsonArray fieldsInFileOrder(const TEnreg &r)
+QJsonArray fieldsInFileOrder(const TEnreg &r, const BookCodec &codec)
 {
     QJsonArray a;
     for (int i = 0; i < TEnreg::SingleTextCount; ++i)
-        a.append(Codec::decode(r.text(i)));
-    a.append(Codec::decode(r.text(TEnreg::Spouse)));
+        a.append(codec.decode(r.text(i)));
+    a.append(codec.decode(r.text(TEnreg::Spouse)));
     for (int c = 0; c < TEnreg::ChildCount; ++c)
-        a.append(Codec::decode(r.child(c)));
+        a.append(codec.decode(r.child(c)));
     return a;
 }
 
 // The passphrase as the window would pass it: the first line of standard
-// input, read as UTF-8 and held in the book's code page. Never taken from
-// the command line, where other users could see it.
-bool readPassphrase(QByteArray &out)
+// input, read as UTF-8, as the bytes the window tries (see
+// BookCrypt::passphraseBytes). Never taken from the command line, where
+// other users could see it.
+bool readPassphrase(std::vector<QByteArray> &out, bool decrypting)
 {
     std::string line;
     std::getline(std::cin, line);
@@ -77,10 +81,9 @@ bool readPassphrase(QByteArray &out)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(QByteArrayView(line.data(), qsizetype(line.size())));
     secureFill(line.data(), line.size(), 0);
-    bool lossless = true;
-    out = Codec::encode(text, &lossless);
+    out = BookCrypt::passphraseBytes(text, decrypting);
     secureFill(text.data(), size_t(text.size()) * sizeof(QChar), 0);
-    return !utf8.hasError() && lossless;
+    return !utf8.hasError();
 }
 
 int cryptCommand(bool encrypt, const QString &in, const QString &outName)
@@ -91,12 +94,17 @@ int cryptCommand(bool encrypt, const QString &in, const QString &outName)
     BookState book;
     book.Book = std::move(content.value.records);
     book.BookEncrypted = content.value.encrypted;
-    QByteArray passphrase;
-    if (!readPassphrase(passphrase))
-        return fail(in, QStringLiteral("the passphrase holds characters a book cannot keep"));
-    const BookCrypt::Outcome outcome = encrypt ? BookCrypt::encryptBook(book, passphrase)
-                                               : BookCrypt::decryptBook(book, passphrase);
-    secureFill(passphrase.data(), size_t(passphrase.size()), 0);
+    std::vector<QByteArray> passphrases;
+    if (!readPassphrase(passphrases, !encrypt))
+        return fail(in, QStringLiteral("the passphrase is not UTF-8 text"));
+    BookCrypt::Outcome outcome = BookCrypt::Outcome::WrongPassphrase;
+    for (const QByteArray &passphrase : passphrases) {
+        outcome = encrypt ? BookCrypt::encryptBook(book, passphrase) : BookCrypt::decryptBook(book, passphrase);
+        if (outcome != BookCrypt::Outcome::WrongPassphrase)
+            break;
+    }
+    for (QByteArray &p : passphrases)
+        secureFill(p.data(), size_t(p.size()), 0);
     switch (outcome) {
     case BookCrypt::Outcome::Done: break;
     case BookCrypt::Outcome::EmptyPassphrase: return fail(in, QStringLiteral("an empty passphrase cannot encrypt"));
@@ -143,8 +151,54 @@ int birthdaysCommand(const QStringList &args, QTextStream &out)
     list.scan(book, today, days);
     // One row a contact, as the reminder window lists them: name, days
     // ahead, age on that day, record number.
+    const BookCodec codec(BookCodec::detect(book.Book, CodePage::Utf8));
     for (const BirthdayList::Row &row : list.rows())
-        out << Codec::decode(row.name) << '\t' << row.days << '\t' << row.age << '\t' << row.record << '\n';
+        out << codec.decode(row.name) << '\t' << row.days << '\t' << row.age << '\t' << row.record << '\n';
+    return 0;
+}
+
+// zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]: every text of
+// the book in another code page, as the window converts a book.
+const char *const ConvertUsage = "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n";
+
+int convertCommand(const QStringList &args)
+{
+    QStringList positional;
+    QString to;
+    bool replace = false;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--to") && i + 1 < args.size() && to.isEmpty())
+            to = args[++i];
+        else if (args[i] == QLatin1String("--replace"))
+            replace = true;
+        else if (args[i].startsWith(QLatin1String("--")))
+            return Cli::usage("zdl", QStringLiteral("%1 is not an option of convert").arg(args[i]), ConvertUsage);
+        else
+            positional << args[i];
+    }
+    CodePage page;
+    if (positional.size() != 2 || to.isEmpty() || !BookCodec::fromName(to, page))
+        return Cli::usage("zdl", QStringLiteral("convert takes BOOK OUT --to utf-8|windows-1252 [--replace]"),
+                          ConvertUsage);
+    Result<BookContent> content = BookFile::read(positional[0]);
+    if (!content)
+        return fail(positional[0], content.message);
+    if (content.value.encrypted != 0)
+        return fail(positional[0],
+                    QStringLiteral("the book is encrypted: decrypt it before converting it; nothing written"));
+    if (!content.value.whole)
+        return fail(positional[0], QStringLiteral("the book was not read whole; nothing written"));
+    BookDocument doc;
+    doc.setNewBookCodePage(page);
+    doc.load(std::move(content.value), positional[0], {});
+    qsizetype replaced = 0;
+    if (Status s = doc.convertTo(page, replace, &replaced); !s)
+        return fail(positional[0], s.message + QStringLiteral("; nothing written (--replace puts \"?\" in its place)"));
+    if (Status s = BookFile::save(positional[1], doc.records(), 0); !s)
+        return fail(positional[1], s.message);
+    if (replaced > 0)
+        std::fprintf(stderr, "zdl: %s: warning: %lld characters %s cannot hold became \"?\"\n",
+                     qPrintable(positional[0]), static_cast<long long>(replaced), qPrintable(doc.codec().name()));
     return 0;
 }
 
@@ -168,19 +222,25 @@ int main(int argc, char *argv[])
             out << "encrypted: " << book.value.encrypted << '\n'
                 << "format: " << Codec::decode(book.value.format) << '\n'
                 << "records: " << book.value.records.size() << '\n';
+            // An encrypted book's texts say nothing until decrypted.
+            if (book.value.encrypted == 0)
+                out << "code page: " << BookCodec(BookCodec::detect(book.value.records, CodePage::Utf8)).name() << '\n';
             return 0;
         }
+        const BookCodec codec(BookCodec::detect(book.value.records, CodePage::Utf8));
         int n = 0;
         for (const TEnreg &r : book.value.records) {
             QJsonObject o;
             o.insert(QStringLiteral("n"), n++);
-            o.insert(QStringLiteral("fields"), fieldsInFileOrder(r));
+            o.insert(QStringLiteral("fields"), fieldsInFileOrder(r, codec));
             o.insert(QStringLiteral("locked"), int(r.Locked));
             o.insert(QStringLiteral("category"), int(r.Category));
             out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) << '\n';
         }
         return 0;
     }
+    if (cmd == QLatin1String("convert"))
+        return convertCommand(args);
     if (cmd == QLatin1String("copy") && args.size() == 3) {
         Result<BookContent> book = BookFile::read(args[1]);
         if (!book)

@@ -1,7 +1,6 @@
 #include "app/ContactListModel.h"
 
 #include "book/BookState.h"
-#include "core/Codec.h"
 
 namespace {
 constexpr int kShift = sizeof(quintptr) >= 8 ? 32 : 0;
@@ -27,6 +26,7 @@ int ContactListModel::groupOfId(quintptr id)
 void ContactListModel::rebuild(const ListOptions &options)
 {
     beginResetModel();
+    m_groups.setCodec(m_book.BookCodePage);
     m_groups.rebuild(m_book.Book, options);
     m_checked.assign(m_book.Book.size(), false);
     endResetModel();
@@ -250,8 +250,8 @@ QVariant ContactListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case MainColumn: return Codec::decode(r.text(m_groups.mainSlot()));
-        case OtherColumn: return Codec::decode(r.text(m_groups.otherSlot()));
+        case MainColumn: return m_book.BookCodePage.decode(r.text(m_groups.mainSlot()));
+        case OtherColumn: return m_book.BookCodePage.decode(r.text(m_groups.otherSlot()));
         default: return QString::number(record);
         }
     case Qt::DecorationRole:

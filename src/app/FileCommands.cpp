@@ -275,6 +275,6 @@ void FileCommands::TBSetupClick()
 
 void FileCommands::TBPropertiesClick()
 {
-    m.properties->fill(m.doc.fileName(), m.doc.state().BookFormat);
+    m.properties->fill(m.doc.fileName(), m.doc.state().BookFormat, m.doc.codec().name());
     m.properties->exec();
 }

@@ -130,9 +130,9 @@ void RecordEditing::formFieldChange()
 namespace {
 // Whether a main name typed now still starts with the character it started
 // with: false when either is empty.
-bool sameInitial(const QString &typed, QByteArrayView stored)
+bool sameInitial(const QString &typed, const QString &stored)
 {
-    return !typed.isEmpty() && !stored.isEmpty() && typed.front() == Codec::decode(stored.first(1)).front();
+    return !typed.isEmpty() && !stored.isEmpty() && typed.front() == stored.front();
 }
 } // namespace
 
@@ -146,7 +146,8 @@ void RecordEditing::nameFieldChange(int slot, QWidget *focus)
     // Only the main name (the first column) decides the letter group; the
     // other name is renamed in place.
     const int mainSlot = m_list->surnameFirst() ? TEnreg::Surname : TEnreg::Name;
-    const bool keepsGroup = slot != mainSlot || sameInitial(m_form->text(slot), m_doc.record(n).text(slot));
+    const bool keepsGroup = slot != mainSlot
+                            || sameInitial(m_form->text(slot), m_doc.codec().decode(m_doc.record(n).text(slot)));
     copyFormIntoRecord(n);
     if (!keepsGroup)
         rebuildKeepingRecord(n, focus);

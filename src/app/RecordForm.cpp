@@ -488,7 +488,7 @@ void RecordForm::showRecord(const TEnreg &record)
 {
     for (TextControl &c : m_texts) {
         c.stored = record.textCopy(c.slot);
-        setControlText(c, Codec::decode(c.stored));
+        setControlText(c, m_codec.decode(c.stored));
         c.shown = currentText(c);
     }
     m_storedCategory = record.Category;
@@ -501,12 +501,33 @@ void RecordForm::showRecord(const TEnreg &record)
         const QByteArrayView child = record.child(i);
         if (child.isEmpty())
             continue;
-        auto *item = new QListWidgetItem(Codec::decode(child), m_children);
+        auto *item = new QListWidgetItem(m_codec.decode(child), m_children);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         item->setData(kStoredRole, child.toByteArray());
         item->setData(kShownRole, item->text());
     }
     refreshChildButtons();
+}
+
+void RecordForm::setCodec(BookCodec codec)
+{
+    m_codec = codec;
+    m_declined = false;
+}
+
+void RecordForm::rebase(const TEnreg &record)
+{
+    for (TextControl &c : m_texts)
+        c.stored = record.textCopy(c.slot);
+    // The children listed are the record's filled ones, in order.
+    int i = 0;
+    for (int k = 0; k < m_children->count(); ++k) {
+        QListWidgetItem *item = m_children->item(k);
+        while (i < TEnreg::ChildCount && record.child(i).isEmpty())
+            ++i;
+        if (i < TEnreg::ChildCount)
+            item->setData(kStoredRole, record.child(i++).toByteArray());
+    }
 }
 
 void RecordForm::copyInto(TEnreg &record) const
@@ -524,9 +545,9 @@ void RecordForm::copyInto(TEnreg &record) const
         } else if (c.kind == Kind::Memo) {
             QString lines = now;
             lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-            bytes[size_t(c.slot)] = Codec::encode(lines);
+            bytes[size_t(c.slot)] = m_codec.encode(lines);
         } else {
-            bytes[size_t(c.slot)] = Codec::encode(now);
+            bytes[size_t(c.slot)] = m_codec.encode(now);
         }
     }
     int child = 0;
@@ -537,7 +558,7 @@ void RecordForm::copyInto(TEnreg &record) const
             continue; // an entry never named is no child
         bytes[size_t(TEnreg::Children0 + child++)] = caption == item->data(kShownRole).toString()
                                                          ? item->data(kStoredRole).toByteArray()
-                                                         : Codec::encode(caption);
+                                                         : m_codec.encode(caption);
     }
     std::array<QByteArrayView, TEnreg::TextCount> views;
     for (size_t i = 0; i < views.size(); ++i)
@@ -587,7 +608,7 @@ void RecordForm::setEditable(bool on)
 bool RecordForm::keepStorable(TextControl &c)
 {
     const QString now = currentText(c);
-    if (Codec::canEncode(now))
+    if (m_codec.canEncode(now))
         return false;
     // Show in the control what the book will hold, and say so.
     QString lost;
@@ -595,11 +616,17 @@ bool RecordForm::keepStorable(TextControl &c)
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const bool pair = kept[i].isHighSurrogate() && i + 1 < kept.size() && kept[i + 1].isLowSurrogate();
         const QStringView ch = QStringView(kept).mid(i, pair ? 2 : 1);
-        if (Codec::canEncode(ch))
+        if (m_codec.canEncode(ch))
             continue;
         if (!lost.contains(ch))
             lost += ch;
         kept.replace(i, ch.size(), QLatin1Char('?'));
+    }
+    // The book may take a code page that holds them, once the user agrees.
+    if (m_convert && !m_declined) {
+        if (m_convert(lost) && m_codec.canEncode(now))
+            return false;
+        m_declined = true;
     }
     m_replacing = true;
     {

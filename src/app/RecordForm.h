@@ -1,5 +1,9 @@
 #pragma once
 
+#include "book/BookCodec.h"
+
+#include <functional>
+
 #include "book/TEnreg.h"
 
 #include <QString>
@@ -57,6 +61,16 @@ public:
     // Fills every control from a record. The change signals fire as the
     // controls change; the caller ignores them while it fills (EditsLive off).
     void showRecord(const TEnreg &record);
+    // The code page of the book shown (see BookCodec).
+    void setCodec(BookCodec codec);
+    // What the form does when a character typed cannot be stored in the
+    // book's code page: `convert` asks the user and converts the book,
+    // returning true when the book now holds the character. Without it, or
+    // once the user said no for this book, the character becomes "?".
+    void setConvertHook(std::function<bool(const QString &characters)> convert) { m_convert = std::move(convert); }
+    // The record shown has the same texts in other bytes (its book was
+    // converted): what the controls show stays, what they keep follows.
+    void rebase(const TEnreg &record);
     // Writes every control into the record: texts, the children in list
     // order from the first element on, and the picked category.
     void copyInto(TEnreg &record) const;
@@ -153,4 +167,7 @@ private:
     DateEdit *m_birthday = nullptr;
     bool m_editable = true;
     bool m_replacing = false;
+    BookCodec m_codec;
+    std::function<bool(const QString &)> m_convert;
+    bool m_declined = false;
 };

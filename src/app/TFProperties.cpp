@@ -30,6 +30,13 @@ TFProperties::TFProperties(QWidget *parent) : QDialog(parent)
         m_values[i]->setMaximumWidth(560);
         form->addRow(m_labels[i], m_values[i]);
     }
+    m_codePageLabel = new QLabel(tr("Code page"), this);
+    m_codePageLabel->setObjectName(QStringLiteral("Label4"));
+    m_codePageValue = new QLabel(QStringLiteral("NA"), this);
+    m_codePageValue->setObjectName(QStringLiteral("CodePageValue"));
+    m_codePageValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_codePageLabel->setBuddy(m_codePageValue);
+    form->addRow(m_codePageLabel, m_codePageValue);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ButtonOk"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -68,8 +75,9 @@ QString bounded(const QString &text, qsizetype max)
 
 } // namespace
 
-void TFProperties::fill(const QString &fileName, QByteArrayView format)
+void TFProperties::fill(const QString &fileName, QByteArrayView format, const QString &codePage)
 {
+    m_codePageValue->setText(codePage.isEmpty() ? QStringLiteral("NA") : codePage);
     if (fileName.isEmpty()) {
         for (QLabel *v : m_values)
             v->setText(QStringLiteral("NA"));
@@ -101,7 +109,14 @@ QString TFProperties::formatValue() const
     return m_values[2]->text();
 }
 
+QString TFProperties::codePageValue() const
+{
+    return m_codePageValue->text();
+}
+
 void TFProperties::applyLanguage(const Texts &texts)
 {
     setTexts(texts.ProprWindows, texts.ProprLabel1, texts.ProprLabel2, texts.ProprLabel3);
+    if (const QString label = texts.text("CodePage", "PropertiesLabel"); !label.isEmpty())
+        m_codePageLabel->setText(label);
 }

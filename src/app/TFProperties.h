@@ -21,13 +21,16 @@ public:
 
     // Fills the three values. Without a file name every value is "NA"; a
     // file that cannot be found has the size -1.
-    void fill(const QString &fileName, QByteArrayView format);
+    // `codePage` names the code page of the book's texts, shown always.
+    void fill(const QString &fileName, QByteArrayView format, const QString &codePage = {});
 
     QString nameValue() const;
     QString sizeValue() const;
     QString formatValue() const;
+    QString codePageValue() const;
 
 private:
     QLabel *m_labels[3];
     QLabel *m_values[3];
+    QLabel *m_codePageLabel, *m_codePageValue;
 };

@@ -19,6 +19,7 @@
 #include "platform/QtTranslations.h"
 #include "settings/IniFile.h"
 #include "settings/LanguageFiles.h"
+#include "settings/LanguageKeys.h"
 #include "tools/ToolCommands.h"
 #include "ui/Icons.h"
 
@@ -320,7 +321,7 @@ void TFZandolin::createControllers()
                                    [this] { return m_list->listedRows(); },
                                    [this] { m_editing->putInFirstNameOrder(); },
                                    // A passing message: the panels come back after it.
-                                   [this](const QString &message) { statusBar()->showMessage(message, 15000); }},
+                                   [this](const QString &message) { showStatusNotice(message); }},
                                   this);
     connect(action(Cmd::Export), &QAction::triggered, m_export, &ExportCommands::TBExportClick);
     m_import = new ImportCommands({m_doc, m_texts, this, [this](const QString &t) { showStatusNotice(t); }}, this);
@@ -331,11 +332,44 @@ void TFZandolin::createControllers()
     connect(action(Cmd::Support), &QAction::triggered, m_help, &HelpCommands::TBSupportClick);
 }
 
+void TFZandolin::applyNewBookCodePage()
+{
+    CodePage page = CodePage::Utf8;
+    if (!BookCodec::fromName(m_settings.NewBookCodePage, page))
+        page = CodePage::Utf8;
+    m_doc.setNewBookCodePage(page);
+    m_form->setCodec(m_doc.codec());
+}
+
+bool TFZandolin::askToConvert(const QString &characters)
+{
+    const auto word = [this](const char *key) {
+        const QString t = m_texts.text("CodePage", key);
+        return t.isEmpty() ? LanguageKeys::defaultText("CodePage", key) : t;
+    };
+    const QString question = word("ConvertQuestion").arg(characters);
+    if (Dialogs::question(this, word("ConvertTitle"), question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    return checked(m_doc.convertTo(CodePage::Utf8));
+}
+
 void TFZandolin::connectDocument()
 {
+    // The form reads and writes texts in the book's code page; a character
+    // the book cannot hold asks to convert it.
+    m_form->setCodec(m_doc.codec());
+    m_form->setConvertHook([this](const QString &characters) { return askToConvert(characters); });
+    connect(&m_doc, &BookDocument::codePageChanged, this, [this] {
+        m_form->setCodec(m_doc.codec());
+        if (const int sel = selectedRecord(); sel >= 0)
+            m_form->rebase(m_doc.record(sel));
+        m_list->viewport()->update();
+        refreshState();
+    });
     // Whoever shows a record lets go of it before every record changes.
     connect(&m_doc, &BookDocument::aboutToReset, m_editing, &RecordEditing::clearForm);
     connect(&m_doc, &BookDocument::reset, this, [this] {
+        m_form->setCodec(m_doc.codec());
         m_editing->rebuildList();
         refreshState();
     });
@@ -484,6 +518,7 @@ void TFZandolin::FormShow()
     // Language, folders, list and confirmation settings; the language file
     // sets every caption and message text.
     m_settings.read(ini, m_paths);
+    applyNewBookCodePage();
     m_help->setHelpLanguage(m_settings.Language);
     LoadLanguage(m_settings.Language);
     refreshStatusBar();

@@ -77,6 +77,9 @@ public:
     // A line beside the panels saying what an import or export did.
     QLabel *statusNotice() const { return m_notice; }
     void showStatusNotice(const QString &text);
+    // Asks whether the book may become UTF-8 to hold `characters`, and
+    // converts it when the user agrees; true when it did.
+    bool askToConvert(const QString &characters);
 
     // The controllers and the windows they own.
     FileCommands &fileCommands() const { return *m_files; }
@@ -129,6 +132,7 @@ private:
     void createCentre();
     void createControllers();
     void connectDocument();
+    void applyNewBookCodePage();
     void fillListPopup();
     void applyToolbarVisibility();
     void resizeLayout();

@@ -1,6 +1,52 @@
 #include "book/BookDocument.h"
 
-BookDocument::BookDocument(QObject *parent) : QObject(parent) {}
+BookDocument::BookDocument(QObject *parent) : QObject(parent)
+{
+    m_state.BookCodePage = BookCodec(m_newBookCodePage);
+}
+
+void BookDocument::detectCodePage()
+{
+    const CodePage before = codec().page();
+    // Encrypted texts are Base64 and say nothing: decryption decides.
+    m_state.BookCodePage = isEncrypted() ? BookCodec(m_newBookCodePage)
+                                         : BookCodec(BookCodec::detect(m_state.Book, m_newBookCodePage));
+    if (codec().page() != before)
+        emit codePageChanged(codec().page());
+}
+
+void BookDocument::setNewBookCodePage(CodePage page)
+{
+    m_newBookCodePage = page;
+    // A book that does not show its code page follows the setting.
+    if (!isEncrypted() && BookCodec::detect(m_state.Book, page) == page && codec().page() != page) {
+        m_state.BookCodePage = BookCodec(page);
+        emit codePageChanged(page);
+    }
+}
+
+Status BookDocument::convertTo(CodePage page, bool replace, qsizetype *replaced)
+{
+    if (replaced)
+        *replaced = 0;
+    if (page == codec().page())
+        return Status::success();
+    if (isEncrypted())
+        return Status::failure(QStringLiteral("the book is encrypted: decrypt it before converting it"));
+    std::vector<TEnreg> records = m_state.Book;
+    if (Status s = convertTexts(records, codec(), BookCodec(page), replace, replaced); !s)
+        return s;
+    // The texts stay the same texts: whoever shows them keeps showing them,
+    // and the undo copy follows the record's bytes.
+    std::vector<TEnreg> undo{m_state.UndoRecord};
+    convertTexts(undo, codec(), BookCodec(page), true);
+    m_state.UndoRecord = std::move(undo.front());
+    m_state.Book = std::move(records);
+    m_state.BookCodePage = BookCodec(page);
+    emit codePageChanged(page);
+    changeModified(true);
+    return Status::success();
+}
 
 void BookDocument::changeModified(bool modified)
 {
@@ -22,6 +68,7 @@ void BookDocument::load(BookContent content, const QString &fileName, const Whol
     m_state.BookWhole = content.whole;
     m_state.BookStamp = stamp;
     m_state.EditsLive = false;
+    detectCodePage();
     emit reset();
     if (wasEncrypted != isEncrypted())
         emit encryptionChanged(isEncrypted());
@@ -40,6 +87,7 @@ void BookDocument::clearBook()
     m_state.BookWhole = true;
     m_state.BookStamp = {};
     m_state.EditsLive = false;
+    detectCodePage();
     emit reset();
     if (wasEncrypted)
         emit encryptionChanged(false);
@@ -61,6 +109,7 @@ void BookDocument::replaceAll(std::vector<TEnreg> records, int encrypted)
     m_state.Book = std::move(records);
     m_state.BookEncrypted = encrypted;
     m_state.EditsLive = false;
+    detectCodePage();
     emit reset();
     if (wasEncrypted != isEncrypted())
         emit encryptionChanged(isEncrypted());
@@ -141,6 +190,9 @@ BookCrypt::Outcome BookDocument::runCipher(bool encrypting, QByteArrayView passp
                                                   : BookCrypt::decryptBook(m_state, passphrase, before);
     if (started) {
         m_state.EditsLive = false;
+        // The decrypted texts say which code page they are in.
+        if (!encrypting)
+            detectCodePage();
         emit reset();
         emit encryptionChanged(isEncrypted());
         // Encrypting marks the book modified in the state itself.

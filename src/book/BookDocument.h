@@ -27,6 +27,19 @@ public:
     bool isEncrypted() const { return m_state.BookEncrypted != 0; }
     bool isModified() const { return m_state.BookModified; }
     const QString &fileName() const { return m_state.BookFileName; }
+    // The one way between the book's bytes and text.
+    const BookCodec &codec() const { return m_state.BookCodePage; }
+
+    // The code page of books that do not show theirs: new, empty and
+    // all-ASCII books (the settings' choice, UTF-8 unless changed).
+    void setNewBookCodePage(CodePage page);
+    CodePage newBookCodePage() const { return m_newBookCodePage; }
+    // Every text in another code page. Refused for an encrypted book, and
+    // when a character does not fit (naming the contact and field) unless
+    // `replace` turns it into '?'; nothing changes then. The book is
+    // modified when the code page changed. The records keep their places
+    // and texts (only their bytes change): codePageChanged, no reset.
+    Status convertTo(CodePage page, bool replace = false, qsizetype *replaced = nullptr);
 
     // The content of a file just read, in place of the book: the book is
     // then that file's, unmodified.
@@ -72,10 +85,15 @@ signals:
     void recordsRemoved(int first, int count);
     void modifiedChanged(bool modified);
     void encryptionChanged(bool encrypted);
+    void codePageChanged(CodePage page);
 
 private:
     void changeModified(bool modified);
     BookCrypt::Outcome runCipher(bool encrypting, QByteArrayView passphrase);
 
+    // Decides the code page from the texts, as when the book is read.
+    void detectCodePage();
+
     BookState m_state;
+    CodePage m_newBookCodePage = CodePage::Utf8;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/BookCodec.h"
 #include "book/TEnreg.h"
 #include "core/WholeFile.h"
 
@@ -26,6 +27,10 @@ public:
     // The file as it was when loaded or last saved, to notice another
     // program writing it in between.
     WholeFile::Stamp BookStamp;
+    // The code page of the texts, decided when the book is read (see
+    // BookCodec); every conversion between its bytes and text goes
+    // through it.
+    BookCodec BookCodePage;
 
     int BookCount() const { return int(Book.size()); }
 

@@ -1,7 +1,5 @@
 #include "book/ContactGroups.h"
 
-#include "core/Codec.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -18,6 +16,14 @@ void SortKeyCache::reset()
     m_orderCount = 0;
     m_moved.clear();
     m_isMoved.clear();
+}
+
+void SortKeyCache::setCodec(BookCodec codec)
+{
+    if (codec == m_codec)
+        return;
+    m_codec = codec;
+    reset();
 }
 
 bool SortKeyCache::update(const std::vector<TEnreg> &book, int n, const NameCollator &collator)
@@ -42,7 +48,7 @@ bool SortKeyCache::update(const std::vector<TEnreg> &book, int n, const NameColl
         m_liveNames -= e.nameLen;
     }
     m_scratch.clear();
-    collator.appendKey(Codec::decode(name), m_scratch);
+    collator.appendKey(m_codec.decode(name), m_scratch);
     e.keyOff = quint32(m_keys.size());
     e.keyLen = quint32(m_scratch.size());
     m_keys += m_scratch;
@@ -173,16 +179,57 @@ size_t SortKeyCache::memoryUse() const
 
 // ---------------------------------------------------------------- ContactGroups
 
-int ContactGroups::groupOf(QByteArrayView mainName)
+int ContactGroups::groupOf(QByteArrayView mainName) const
 {
-    // Only the ASCII letters have groups of their own; "é", "1", " " and "["
-    // all go to "@".
     const char c = mainName.isEmpty() ? ' ' : mainName[0];
     if (c >= 'a' && c <= 'z')
         return c - 'a' + 1;
     if (c >= 'A' && c <= 'Z')
         return c - 'A' + 1;
-    return 0;
+    if (static_cast<unsigned char>(c) < 0x80)
+        return 0;
+    // The first character, in the book's code page.
+    const QString text = m_codec.decode(mainName.first(std::min<qsizetype>(mainName.size(), 4)));
+    if (text.isEmpty())
+        return 0;
+    const char32_t letter = QChar::surrogateToUcs4(text[0], text.size() > 1 ? text[1] : QChar());
+    return letterGroup(text[0].isHighSurrogate() ? letter : char32_t(text[0].unicode()));
+}
+
+int ContactGroups::letterGroup(char32_t letter) const
+{
+    for (const auto &[l, g] : m_letterGroups)
+        if (l == letter)
+            return g;
+    int group = 0;
+    if (QChar::script(letter) == QChar::Script_Latin && QChar::isLetter(letter)) {
+        const QString one = QString::fromUcs4(&letter, 1);
+        if (m_collator->usesLocaleRules()) {
+            // The last of A to Z that the letter sorts with or after, as the
+            // locale's collation says ("Ł" after L, "Ø" with O in
+            // most languages, after Z in Danish).
+            for (char a = 'A'; a <= 'Z'; ++a)
+                if (m_collator->compare(one, QString(QLatin1Char(a))) >= 0)
+                    group = a - 'A' + 1;
+        } else {
+            // Without collation rules: the base letter of a decomposable one
+            // ("É" is E and an accent), and the letters that have none.
+            const QString base = one.normalized(QString::NormalizationForm_D);
+            const char16_t b = base.isEmpty() ? 0 : base[0].toUpper().unicode();
+            static const std::pair<char16_t, char> plain[] = {{u'Ł', 'L'}, {u'ł', 'L'}, {u'Ø', 'O'}, {u'ø', 'O'},
+                                                              {u'Đ', 'D'}, {u'đ', 'D'}, {u'Æ', 'A'}, {u'æ', 'A'},
+                                                              {u'Œ', 'O'}, {u'œ', 'O'}, {u'ß', 'S'}, {u'Þ', 'T'},
+                                                              {u'þ', 'T'}, {u'Ħ', 'H'}, {u'ħ', 'H'}, {u'ı', 'I'}};
+            if (b >= u'A' && b <= u'Z')
+                group = b - u'A' + 1;
+            for (const auto &[from, to] : plain)
+                if (letter == from)
+                    group = to - 'A' + 1;
+        }
+    }
+    if (m_letterGroups.size() < 4096)
+        m_letterGroups.emplace_back(letter, group);
+    return group;
 }
 
 QString ContactGroups::groupCaption(int group)
@@ -192,8 +239,19 @@ QString ContactGroups::groupCaption(int group)
 
 ContactGroups::ContactGroups(const QLocale &locale) : m_collator(std::make_unique<NameCollator>(locale)) {}
 
+void ContactGroups::setCodec(BookCodec codec)
+{
+    if (codec == m_codec)
+        return;
+    m_codec = codec;
+    m_nameKeys.setCodec(codec);
+    m_surnameKeys.setCodec(codec);
+    m_prepared = 0;
+}
+
 void ContactGroups::setLocale(const QLocale &locale)
 {
+    m_letterGroups.clear();
     m_collator = std::make_unique<NameCollator>(locale);
     m_prepared = 0;
     m_nameKeys.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/BookCodec.h"
 #include "book/TEnreg.h"
 #include "core/NameCollator.h"
 
@@ -36,6 +37,8 @@ public:
     // Makes the key of record `n` match its current name; true when the
     // name had changed (or had no key yet).
     bool update(const std::vector<TEnreg> &book, int n, const NameCollator &collator);
+    // The code page names are read in; a change forgets every key.
+    void setCodec(BookCodec codec);
     // Records 0 to count-1 in key order. Every one of them must have been
     // updated since its name last changed.
     const std::vector<int> &order(int count);
@@ -61,6 +64,7 @@ private:
     void compact();
 
     int m_slot;
+    BookCodec m_codec;
     std::vector<Entry> m_entries;
     std::string m_keys, m_names; // every key and name, one after another
     size_t m_liveKeys = 0, m_liveNames = 0;
@@ -85,13 +89,18 @@ class ContactGroups
 {
 public:
     static constexpr int GroupCount = 27;
-    // Letter group of a main name: 0 for "@" (empty, blank, digit, accented
-    // letter, any other sign), 1 to 26 for "A" to "Z" in either case.
-    static int groupOf(QByteArrayView mainName);
+    // Letter group of a main name: 1 to 26 for "A" to "Z" in either case,
+    // and for a Latin letter that the locale sorts among them ("Éric"
+    // with the E, "Łukasz" with the L); 0 for "@" (empty, blank, digit,
+    // another script, any other sign).
+    int groupOf(QByteArrayView mainName) const;
     static QString groupCaption(int group);
 
     explicit ContactGroups(const QLocale &locale = QLocale());
     void setLocale(const QLocale &locale);
+    // The code page of the book's texts (see BookCodec).
+    void setCodec(BookCodec codec);
+    const BookCodec &codec() const { return m_codec; }
     const NameCollator &collator() const { return *m_collator; }
 
     const ListOptions &options() const { return m_options; }
@@ -160,7 +169,12 @@ private:
     SortKeyCache &keys() { return m_options.surnameFirst ? m_surnameKeys : m_nameKeys; }
     SortKeyCache &otherKeys() { return m_options.surnameFirst ? m_nameKeys : m_surnameKeys; }
 
+    // The group of a letter outside ASCII, worked out once per letter.
+    int letterGroup(char32_t letter) const;
+
     std::unique_ptr<NameCollator> m_collator;
+    BookCodec m_codec;
+    mutable std::vector<std::pair<char32_t, int>> m_letterGroups;
     ListOptions m_options;
     bool m_built = false;
     std::array<std::vector<int>, GroupCount> m_groups;

@@ -1,5 +1,7 @@
 #include "crypt/BookCrypt.h"
 
+#include "core/Codec.h"
+
 #include "book/BookState.h"
 #include "crypt/BookCipher.h"
 
@@ -271,6 +273,23 @@ Outcome decryptBook(BookState &book, QByteArrayView passphrase, const std::funct
     book.Book = std::move(plain);
     book.BookEncrypted = 0;
     return Outcome::Done;
+}
+
+std::vector<QByteArray> passphraseBytes(QStringView passphrase, bool decrypting)
+{
+    std::vector<QByteArray> out;
+    bool fits = true;
+    QByteArray ansi = Codec::encode(passphrase, &fits);
+    QByteArray utf8 = passphrase.toUtf8();
+    if (fits)
+        out.push_back(std::move(ansi));
+    else
+        secureFill(ansi.data(), size_t(ansi.size()), 0);
+    if (!fits || (decrypting && utf8 != out.front()))
+        out.push_back(std::move(utf8));
+    else
+        secureFill(utf8.data(), size_t(utf8.size()), 0);
+    return out;
 }
 
 } // namespace BookCrypt

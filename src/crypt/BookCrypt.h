@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <QStringView>
 #include <array>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -89,6 +91,13 @@ enum class Outcome {
 // or, with a wrong passphrase, leaves everything as it was.
 // `beforeChange`, when given, runs once the run is sure to change the book
 // and before it does (the window lets go of the record it shows there).
+// The bytes a typed passphrase is used as: Windows-1252 when every
+// character fits (so every book encrypted so far opens unchanged), UTF-8
+// otherwise. Decrypting tries the Windows-1252 bytes first and then the
+// UTF-8 ones, the passphrase check telling a wrong one; encrypting uses the
+// first. The caller wipes them after use.
+std::vector<QByteArray> passphraseBytes(QStringView passphrase, bool decrypting);
+
 Outcome encryptBook(BookState &book, QByteArrayView passphrase, const std::function<void()> &beforeChange = {});
 Outcome decryptBook(BookState &book, QByteArrayView passphrase, const std::function<void()> &beforeChange = {});
 

@@ -81,18 +81,25 @@ void TFCrypt::clearPassphrase()
 
 void TFCrypt::BCryptClick()
 {
-    bool lossless = true;
-    QByteArray passphrase = Codec::encode(m_edit->text(), &lossless);
     const bool dec = decrypting();
-    // A passphrase the book's code page cannot hold would lose characters
-    // and so be weaker than it looks: refuse it like an empty one.
-    if (!lossless || (!dec && passphrase.isEmpty())) {
-        secureFill(passphrase.data(), size_t(passphrase.size()), 0);
+    std::vector<QByteArray> candidates = BookCrypt::passphraseBytes(m_edit->text(), dec);
+    const auto wipe = [&candidates] {
+        for (QByteArray &p : candidates)
+            secureFill(p.data(), size_t(p.size()), 0);
+    };
+    if (!dec && candidates.front().isEmpty()) {
+        wipe();
         Dialogs::beep();
         return;
     }
-    const BookCrypt::Outcome outcome = dec ? m_doc.decrypt(passphrase) : m_doc.encrypt(passphrase);
-    secureFill(passphrase.data(), size_t(passphrase.size()), 0);
+    // Windows-1252 bytes first (every book encrypted before), then UTF-8.
+    BookCrypt::Outcome outcome = BookCrypt::Outcome::WrongPassphrase;
+    for (const QByteArray &passphrase : candidates) {
+        outcome = dec ? m_doc.decrypt(passphrase) : m_doc.encrypt(passphrase);
+        if (outcome != BookCrypt::Outcome::WrongPassphrase)
+            break;
+    }
+    wipe();
     if (outcome == BookCrypt::Outcome::WrongPassphrase) {
         // Nothing changed; let the user try again.
         clearPassphrase();

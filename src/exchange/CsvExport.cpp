@@ -125,7 +125,7 @@ Result<QByteArray> build(const std::vector<TEnreg> &book, std::span<const int> o
         }
         out.endLine();
     }
-    return Result<QByteArray>::success(ExportEncoding::convert(out.take(), o.encoding, true));
+    return Result<QByteArray>::success(ExportEncoding::convert(out.take(), o.page, o.encoding, true, o.replaced));
 }
 
 } // namespace CsvExport

@@ -30,6 +30,10 @@ struct Options
     // The file's encoding; a UTF-8 file starts with a byte order mark, which
     // spreadsheets need to tell it from their own code page.
     ExportEncoding::Encoding encoding = ExportEncoding::Encoding::Windows1252;
+    // The code page of the book's texts, and where to count the characters
+    // a Windows-1252 file cannot hold (each written as '?').
+    CodePage page = CodePage::Windows1252;
+    qsizetype *replaced = nullptr;
 };
 
 // Why these options cannot give a sound file, or empty when they can: a

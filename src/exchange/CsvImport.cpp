@@ -73,7 +73,7 @@ QString problem(const Options &o)
 
 Status Source::setEncoding(QByteArrayView name)
 {
-    Result<TextEncoding::BookText> t = TextEncoding::toBookCodePage(raw, name);
+    Result<TextEncoding::BookText> t = TextEncoding::toBookCodePage(raw, name, page);
     if (!t)
         return Status::failure(t.message);
     encoding = name.toByteArray();
@@ -81,22 +81,23 @@ Status Source::setEncoding(QByteArrayView name)
     return Status::success();
 }
 
-Result<Source> fromBytes(QByteArray raw, QByteArrayView encoding)
+Result<Source> fromBytes(QByteArray raw, QByteArrayView encoding, CodePage page)
 {
     Source s;
     s.raw = std::move(raw);
+    s.page = page;
     const QByteArray name = encoding.isEmpty() ? TextEncoding::detect(s.raw) : encoding.toByteArray();
     if (Status st = s.setEncoding(name); !st)
         return Result<Source>::failure(st.message);
     return Result<Source>::success(std::move(s));
 }
 
-Result<Source> load(const QString &path, QByteArrayView encoding)
+Result<Source> load(const QString &path, QByteArrayView encoding, CodePage page)
 {
     Result<QByteArray> bytes = WholeFile::read(path, MaxFileBytes);
     if (!bytes)
         return Result<Source>::failure(bytes.message);
-    return fromBytes(std::move(bytes.value), encoding);
+    return fromBytes(std::move(bytes.value), encoding, page);
 }
 
 bool looksQuoted(QByteArrayView text, char delimiter)

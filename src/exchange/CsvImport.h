@@ -52,6 +52,8 @@ struct Source
 {
     QByteArray raw;
     QByteArray encoding;
+    // The code page of the book the text is for.
+    CodePage page = CodePage::Windows1252;
     TextEncoding::BookText text;
 
     // Reads the text again in another encoding (the encoding box changed).
@@ -60,9 +62,9 @@ struct Source
 
 // Reads a file (only a regular file, at most MaxFileBytes) and converts it
 // from `encoding`, or from the guessed encoding when that is empty.
-Result<Source> load(const QString &path, QByteArrayView encoding = {});
+Result<Source> load(const QString &path, QByteArrayView encoding = {}, CodePage page = CodePage::Windows1252);
 // The same for bytes already in memory.
-Result<Source> fromBytes(QByteArray raw, QByteArrayView encoding = {});
+Result<Source> fromBytes(QByteArray raw, QByteArrayView encoding = {}, CodePage page = CodePage::Windows1252);
 
 // True when one of the first lines that are not empty looks written with
 // quotes: it starts with a double quote, or a delimiter in it is followed by

@@ -104,6 +104,7 @@ void ExportCommands::exportHtml()
     TemplateEngine::Context context;
     context.BookCount = m.doc.count();
     context.BookFileName = m.doc.fileName();
+    context.page = m.doc.codec().page();
     const QList<QByteArray> lines = TemplateEngine::linesOf(source);
     const TemplateEngine::Outcome outcome = TemplateEngine::render(lines, m.doc.records(), m.output.records(), context);
     if (!outcome.ok()) {
@@ -132,7 +133,10 @@ void ExportCommands::exportCsv()
     o.fields = choice.fields;
     o.header = choice.header;
     o.encoding = choice.encoding;
-    if (!encodeOrRefuse(choice.delimiter, o.delimiter) || !encodeOrRefuse(choice.replacement, o.replacement))
+    // Options are texts of the file, written as the book's own are.
+    const BookCodec &codec = m.doc.codec();
+    if (!encodeOrRefuse(choice.delimiter, o.delimiter, codec)
+        || !encodeOrRefuse(choice.replacement, o.replacement, codec))
         return;
     // Every delimiter inside a value becomes the replacement; one that
     // brought the delimiter back would break the lines.
@@ -145,21 +149,25 @@ void ExportCommands::exportCsv()
         for (int n = 1; n <= FieldTable::ContactFieldCount; ++n)
             captions += m_dialog->fieldCaption(n);
         QByteArray unused;
-        if (!encodeOrRefuse(captions, unused))
+        if (!encodeOrRefuse(captions, unused, codec))
             return;
         for (int n = 1; n <= FieldTable::ContactFieldCount; ++n)
-            o.captions << Codec::encode(m_dialog->fieldCaption(n));
+            o.captions << codec.encode(m_dialog->fieldCaption(n));
     }
     const QString name = askOutputFile(text("Export.CsvFilter") + QStringLiteral(" (*.csv *.txt)"),
                                        QStringLiteral("csv"));
     if (name.isEmpty())
         return;
+    qsizetype replaced = 0;
+    o.page = codec.page();
+    o.replaced = &replaced;
     const Result<QByteArray> bytes = CsvExport::build(m.doc.records(), m.output.records(), o);
     if (!bytes) {
         Dialogs::error(m_dialog, bytes.message);
         return;
     }
-    write(name, bytes.value);
+    if (write(name, bytes.value))
+        tellReplaced(replaced);
 }
 
 void ExportCommands::exportSql()
@@ -177,17 +185,27 @@ void ExportCommands::exportSql()
         Dialogs::error(m_dialog, text("Export.NoTable"));
         return;
     }
-    if (!encodeOrRefuse(choice.table, o.table))
+    if (!encodeOrRefuse(choice.table, o.table, m.doc.codec()))
         return;
     const QString name = askOutputFile(text("Export.SqlFilter") + QStringLiteral(" (*.sql)"), QStringLiteral("sql"));
     if (name.isEmpty())
         return;
+    qsizetype replaced = 0;
+    o.page = m.doc.codec().page();
+    o.replaced = &replaced;
     const Result<QByteArray> bytes = SqlExport::build(m.doc.records(), m.output.records(), o);
     if (!bytes) {
         Dialogs::error(m_dialog, bytes.message);
         return;
     }
-    write(name, bytes.value);
+    if (write(name, bytes.value))
+        tellReplaced(replaced);
+}
+
+void ExportCommands::tellReplaced(qsizetype replaced)
+{
+    if (replaced > 0)
+        Dialogs::information(m_dialog, m_dialog->windowTitle(), text("Export.Replaced").arg(replaced));
 }
 
 void ExportCommands::exportVCard()
@@ -197,7 +215,9 @@ void ExportCommands::exportVCard()
         return;
     const auto version = dialog()->vcardVersion() == 4 ? VCardWriter::Version::V4 : VCardWriter::Version::V3;
     int leftOut = 0;
-    if (const Status s = VCardWriter::save(name, m.doc.records(), m.output.records(), version, &leftOut); !s) {
+    if (const Status s = VCardWriter::save(name, m.doc.records(), m.output.records(), version, &leftOut,
+                                           m.doc.codec().page());
+        !s) {
         Dialogs::error(m_dialog, s.message);
         return;
     }
@@ -252,24 +272,25 @@ QString ExportCommands::askOutputFile(const QString &filter, const QString &exte
     return name;
 }
 
-bool ExportCommands::encodeOrRefuse(const QString &source, QByteArray &out)
+bool ExportCommands::encodeOrRefuse(const QString &source, QByteArray &out, const BookCodec &codec)
 {
     bool lossless = true;
-    out = Codec::encode(source, &lossless);
+    out = codec.encode(source, &lossless);
     if (lossless)
         return true;
     Dialogs::error(m_dialog, text("Export.CodePage").arg(strangers(source)));
     return false;
 }
 
-void ExportCommands::write(const QString &fileName, const QByteArray &bytes)
+bool ExportCommands::write(const QString &fileName, const QByteArray &bytes)
 {
     if (const Status s = WholeFile::save(fileName, bytes); !s) {
         Dialogs::error(m_dialog, s.message);
-        return;
+        return false;
     }
     remember(fileName);
     announce(fileName);
+    return true;
 }
 
 void ExportCommands::announce(const QString &fileName)

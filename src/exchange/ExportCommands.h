@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/BookCodec.h"
+
 #include "exchange/OutputList.h"
 #include "exchange/TFExport.h"
 
@@ -72,8 +74,10 @@ private:
     bool refuseNoField(const std::vector<int> &fields);
     // Text of a box in the book's code page; false, after telling the user,
     // when it holds a character the code page has not.
-    bool encodeOrRefuse(const QString &text, QByteArray &out);
-    void write(const QString &fileName, const QByteArray &bytes);
+    bool encodeOrRefuse(const QString &text, QByteArray &out, const BookCodec &codec = {});
+    bool write(const QString &fileName, const QByteArray &bytes);
+    // Says how many characters a Windows-1252 file could not hold.
+    void tellReplaced(qsizetype replaced);
     // Tells in the status bar how many contacts went to `fileName`.
     void announce(const QString &fileName);
     // The export folder follows a file written.

@@ -2,6 +2,7 @@
 
 #include "core/ByteScan.h"
 #include "core/Codec.h"
+#include "exchange/TextEncoding.h"
 
 #include <QString>
 
@@ -85,6 +86,22 @@ QByteArray convert(QByteArray bytes, Encoding encoding, bool byteOrderMark)
             w += table.size[b];
         });
     Q_ASSERT(w == out.constData() + size);
+    return out;
+}
+
+QByteArray convert(QByteArray bytes, CodePage page, Encoding encoding, bool byteOrderMark, qsizetype *replaced)
+{
+    if (replaced)
+        *replaced = 0;
+    if (page != CodePage::Utf8)
+        return convert(std::move(bytes), encoding, byteOrderMark);
+    if (encoding == Encoding::Utf8)
+        return byteOrderMark ? QByteArray(ByteOrderMark) + bytes : bytes;
+    QByteArray out;
+    out.reserve(bytes.size());
+    const qsizetype lost = TextEncoding::appendUtf8AsBook(out, bytes);
+    if (replaced)
+        *replaced = lost;
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/BookCodec.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
@@ -20,5 +22,11 @@ bool fromName(QStringView name, Encoding &encoding);
 // `bytes`, in the book's code page, as a file of `encoding`; in UTF-8 with
 // a byte order mark first when `byteOrderMark` is set.
 QByteArray convert(QByteArray bytes, Encoding encoding, bool byteOrderMark);
+
+// The same from a book of code page `page`: a UTF-8 book's text goes to a
+// Windows-1252 file with '?' for each character the file cannot hold,
+// counted in `replaced` when given.
+QByteArray convert(QByteArray bytes, CodePage page, Encoding encoding, bool byteOrderMark,
+                   qsizetype *replaced = nullptr);
 
 } // namespace ExportEncoding

@@ -29,6 +29,7 @@ void ImportCommands::TBImportClick()
         return;
     }
     TFImport *d = dialog();
+    d->setCodec(m.doc.codec());
     d->FormShow();
     if (d->exec() == QDialog::Accepted)
         importAccepted();

@@ -46,7 +46,7 @@ QVariant ImportPreview::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return Codec::decode(m_table.cell(index.row(), index.column()));
+        return m_codec.decode(m_table.cell(index.row(), index.column()));
     if (role == Qt::CheckStateRole && index.column() == 0)
         return m_checks[size_t(index.row())] ? Qt::Checked : Qt::Unchecked;
     return {};
@@ -104,15 +104,15 @@ QVariant CardPreview::data(const QModelIndex &index, int role) const
         return {};
     const TEnreg &r = (*m_cards)[size_t(index.row())];
     // The first of the texts of a kind that is filled.
-    auto first = [&r](std::initializer_list<int> order) {
+    auto first = [&r, this](std::initializer_list<int> order) {
         for (const int s : order)
             if (!r.text(s).isEmpty())
-                return Codec::decode(r.text(s));
+                return m_codec.decode(r.text(s));
         return QString();
     };
     switch (index.column()) {
-    case 0: return Codec::decode(r.text(TEnreg::Name));
-    case 1: return Codec::decode(r.text(TEnreg::Surname));
+    case 0: return m_codec.decode(r.text(TEnreg::Name));
+    case 1: return m_codec.decode(r.text(TEnreg::Surname));
     case 2:
         return first({TEnreg::EMail1, TEnreg::EMail2, TEnreg::EMail3, TEnreg::CompanyEMail1, TEnreg::CompanyEMail2,
                       TEnreg::CompanyEMail3});

@@ -26,6 +26,7 @@ public:
     const CsvImport::Table &table() const { return m_table; }
 
     void setCaption(int column, const QString &caption);
+    void setCodec(BookCodec codec) { m_codec = codec; }
     QString caption(int column) const { return m_captions.value(column); }
     const QStringList &captions() const { return m_captions; }
 
@@ -45,6 +46,7 @@ private:
     std::vector<bool> m_checks;
     QStringList m_captions;
     int m_columns = 0;
+    BookCodec m_codec;
 };
 
 // The import dialog's preview of a vCard file: one row per contact read,
@@ -58,6 +60,7 @@ public:
     // The contacts to show, and the captions of the four columns: first
     // name, surname, e-mail and phone.
     void setCards(const std::vector<TEnreg> *cards, const QStringList &captions);
+    void setCodec(BookCodec codec) { m_codec = codec; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -67,4 +70,5 @@ public:
 private:
     const std::vector<TEnreg> *m_cards = nullptr;
     QStringList m_captions;
+    BookCodec m_codec;
 };

@@ -41,6 +41,9 @@ std::vector<ListedRow> of(const ContactGroups &groups, const std::function<bool(
 std::vector<ListedRow> defaultOrder(const std::vector<TEnreg> &book, int category, const QLocale &locale)
 {
     ContactGroups groups(locale);
+    // zdl reads a book without a window: its code page is decided here as a
+    // window decides it on loading.
+    groups.setCodec(BookCodec(BookCodec::detect(book, CodePage::Utf8)));
     ListOptions options;
     options.grouped = true;
     options.surnameFirst = false;

@@ -115,7 +115,7 @@ Result<QByteArray> build(const std::vector<TEnreg> &book, std::span<const int> o
             out.append("';");
             out.endLine();
         }
-        return Result<QByteArray>::success(ExportEncoding::convert(out.take(), o.encoding, false));
+        return Result<QByteArray>::success(ExportEncoding::convert(out.take(), o.page, o.encoding, false, o.replaced));
     }
 
     if (o.drop) {
@@ -150,7 +150,7 @@ Result<QByteArray> build(const std::vector<TEnreg> &book, std::span<const int> o
         out.append("');");
         out.endLine();
     }
-    return Result<QByteArray>::success(ExportEncoding::convert(out.take(), o.encoding, false));
+    return Result<QByteArray>::success(ExportEncoding::convert(out.take(), o.page, o.encoding, false, o.replaced));
 }
 
 } // namespace SqlExport

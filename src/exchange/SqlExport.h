@@ -28,6 +28,10 @@ struct Options
     // The file's encoding; UTF-8 without a byte order mark, which SQL
     // shells would take for part of the first statement.
     ExportEncoding::Encoding encoding = ExportEncoding::Encoding::Windows1252;
+    // The code page of the book's texts, and where to count the characters
+    // a Windows-1252 file cannot hold (each written as '?').
+    CodePage page = CodePage::Windows1252;
+    qsizetype *replaced = nullptr;
 };
 
 // Why these options cannot give a script, or empty when they can: no

@@ -236,6 +236,13 @@ void TFImport::applyLanguage(const Texts &texts)
     showNotice();
 }
 
+void TFImport::setCodec(BookCodec codec)
+{
+    m_codec = codec;
+    m_preview->setCodec(codec);
+    m_cardPreview->setCodec(codec);
+}
+
 void TFImport::FormShow()
 {
     const QString keep = m_fields->currentText();
@@ -268,7 +275,7 @@ void TFImport::loadFile()
     // A name still being typed reads nothing and says nothing.
     if (!path.isEmpty() && info.isFile()) {
         if (isVCardFile(path)) {
-            Result<VCardReader::Outcome> cards = VCardReader::read(path);
+            Result<VCardReader::Outcome> cards = VCardReader::read(path, m_codec.page());
             if (cards) {
                 m_cards = std::move(cards.value.records);
                 m_cardCounts = std::move(cards.value);
@@ -277,7 +284,7 @@ void TFImport::loadFile()
                 Dialogs::error(this, cards.message);
             }
         } else {
-            Result<CsvImport::Source> source = CsvImport::load(path);
+            Result<CsvImport::Source> source = CsvImport::load(path, {}, m_codec.page());
             if (source)
                 m_source = std::move(source.value);
             else
@@ -313,7 +320,7 @@ void TFImport::loadFile()
         {
             const QSignalBlocker block(m_delimiter);
             m_delimiter->setText(g.delimiter == '\t' ? text("Import.Tab")
-                                                     : Codec::decode(QByteArrayView(&g.delimiter, 1)));
+                                                     : m_codec.decode(QByteArrayView(&g.delimiter, 1)));
         }
         const QSignalBlocker block(m_quoted);
         m_quoted->setChecked(g.quoted);
@@ -344,8 +351,9 @@ char TFImport::delimiter(bool *ok) const
     if (t == m_delimiterBox->itemText(0) || t.startsWith(u'\t'))
         return '\t';
     bool lossless = true;
-    const QByteArray d = Codec::encode(t.left(1), &lossless);
-    if (!lossless || d.isEmpty()) {
+    // One byte of the book's code page: an ASCII character in a UTF-8 book.
+    const QByteArray d = m_codec.encode(t.left(1), &lossless);
+    if (!lossless || d.size() != 1) {
         if (ok)
             *ok = false;
         return '\0';
@@ -383,7 +391,7 @@ void TFImport::parse()
     if (skip && m_preview->rowCount() > 0) {
         QStringList headings, captions;
         for (int c = 0; c < m_preview->columnCount(); ++c)
-            headings << Codec::decode(m_preview->table().cell(0, c));
+            headings << m_codec.decode(m_preview->table().cell(0, c));
         for (const QString &caption : m_fieldCaptions)
             captions << caption;
         m_roles = ColumnRoles::fromHeadings(headings, captions);

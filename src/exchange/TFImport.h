@@ -46,6 +46,9 @@ public:
     // What opening does: an empty file box and preview; the delimiter box
     // keeps its text from the last use.
     void FormShow();
+    // The code page of the book the contacts are for: files are read into
+    // it, and the preview shows its texts.
+    void setCodec(BookCodec codec);
 
     // The contacts OK takes: the checked rows of a delimited file, or the
     // cards of a vCard file. `toNotes` gets how many values went to the
@@ -113,6 +116,7 @@ private:
     QPushButton *m_ok, *m_cancel;
     std::array<QString, 48> m_fieldCaptions;
 
+    BookCodec m_codec;
     std::optional<CsvImport::Source> m_source;
     std::optional<std::vector<TEnreg>> m_cards;
     VCardReader::Outcome m_cardCounts; // the counts of the cards read; its records stay empty

@@ -143,6 +143,42 @@ void appendEscaped(QByteArray &out, QByteArrayView value)
     }
 }
 
+// The same for a value of a UTF-8 book: every character the page's code
+// page holds as its byte, any other as a numeric character reference.
+void appendEscapedUtf8(QByteArray &out, QByteArrayView value)
+{
+    static constexpr ByteScan::Stops special({'&', '<', '>', '"'}, true);
+    const char *p = value.data();
+    const qsizetype n = value.size();
+    qsizetype from = 0;
+    while (from < n) {
+        const qsizetype i = from + ByteScan::firstStop(p + from, n - from, special);
+        out.append(p + from, i - from);
+        if (i == n)
+            return;
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c < 0x80) {
+            appendEscaped(out, QByteArrayView(p + i, 1));
+            from = i + 1;
+            continue;
+        }
+        // One character: its UTF-8 sequence, or a stray byte taken alone.
+        qsizetype len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        len = std::min(len, n - i);
+        const QString ch = QString::fromUtf8(p + i, len);
+        bool fits = true;
+        const QByteArray b = ch.size() >= 1 ? Codec::encode(ch, &fits) : QByteArray();
+        if (fits && !b.isEmpty() && !ch.contains(QChar::ReplacementCharacter)) {
+            out.append(b);
+        } else {
+            const QList<uint> points = ch.toUcs4();
+            for (const uint cp : points)
+                out.append("&#").append(QByteArray::number(cp)).append(';');
+        }
+        from = i + len;
+    }
+}
+
 QByteArray escaped(QByteArrayView value)
 {
     QByteArray out;
@@ -263,11 +299,21 @@ private:
     // Most values hold nothing to escape and go out as they are stored.
     QByteArrayView escapedText(QByteArrayView text)
     {
-        if (ByteScan::firstStop(text.data(), text.size(), kMarkup) == text.size())
+        static constexpr ByteScan::Stops markupOrHigh({'&', '<', '>', '"'}, true);
+        const bool utf8 = m_context.page == CodePage::Utf8;
+        if (ByteScan::firstStop(text.data(), text.size(), utf8 ? markupOrHigh : kMarkup) == text.size())
             return text;
         m_escaped.resize(0);
-        appendEscaped(m_escaped, text);
+        appendValue(m_escaped, text);
         return m_escaped;
+    }
+
+    void appendValue(QByteArray &out, QByteArrayView text) const
+    {
+        if (m_context.page == CodePage::Utf8)
+            appendEscapedUtf8(out, text);
+        else
+            appendEscaped(out, text);
     }
 
     QByteArrayView valueOf(int id, bool inItemBlock)
@@ -280,7 +326,7 @@ private:
             if (!m_childrenMade) {
                 m_children.resize(0);
                 for (int c = 0; c < f.slotCount; ++c) {
-                    appendEscaped(m_children, textOf(f.slot + c));
+                    appendValue(m_children, textOf(f.slot + c));
                     m_children.append(ChildSeparator);
                 }
                 m_childrenMade = true;

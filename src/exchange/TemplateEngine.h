@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/BookCodec.h"
+
 #include "book/TEnreg.h"
 
 #include <QByteArray>
@@ -68,6 +70,11 @@ struct Context
 {
     int BookCount = 0;    // "$$TOTALCONTACTS"; one less inside the item block
     QString BookFileName; // "$$FILENAME", "$$FILEPATH", "$$FILESIZE"; empty gives "NA"
+    // The code page of the book's texts. The page is written in
+    // Windows-1252, as its template is: a UTF-8 book's character that the
+    // page's code page cannot hold goes out as a numeric character
+    // reference ("&#321;"), never as "?".
+    CodePage page = CodePage::Windows1252;
     // The current date and time, asked afresh for each line that needs
     // them; the system clock when empty.
     std::function<QDateTime()> clock;

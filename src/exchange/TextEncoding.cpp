@@ -228,6 +228,58 @@ void singleByteToBook(QByteArrayView in, const std::vector<int> &table, BookText
     }
 }
 
+// UTF-8 into a UTF-8 book: kept as it is, but for malformed sequences.
+void utf8ToUtf8(QByteArrayView in, BookText &t)
+{
+    QByteArray &out = t.text;
+    out.resize(in.size());
+    char *o = out.data();
+    qsizetype w = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(in.data());
+    const qsizetype n = in.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype run = asciiRun(p + i, n - i);
+        std::memcpy(o + w, p + i, size_t(run));
+        w += run;
+        i += run;
+        if (i >= n)
+            break;
+        char32_t cp = 0;
+        int bad = 0;
+        const int len = utf8Sequence(p + i, n - i, cp, bad);
+        if (len > 0) {
+            std::memcpy(o + w, p + i, size_t(len));
+            w += len;
+            i += len;
+        } else {
+            o[w] = '?';
+            markReplaced(t, w, in.size());
+            ++w;
+            i += bad;
+        }
+    }
+    out.truncate(w);
+}
+
+// Text into a UTF-8 book: every character kept; the decoder's mark for
+// bytes that were not text becomes '?'.
+void stringToUtf8(QStringView s, BookText &t)
+{
+    QByteArray &out = t.text;
+    out.reserve(s.size() * 3);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QChar::ReplacementCharacter) {
+            out.append('?');
+            markReplaced(t, out.size() - 1, s.size() * 3);
+            continue;
+        }
+        const qsizetype len = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+        out.append(s.mid(i, len).toUtf8());
+        i += len - 1;
+    }
+}
+
 // UTF-16 without a byte-order mark: many zero bytes, nearly all on the same
 // side of each pair.
 QByteArray utf16WithoutMark(QByteArrayView bytes)
@@ -425,11 +477,12 @@ QStringList commonNames()
             QStringLiteral("macintosh"),    QStringLiteral("UTF-16LE"),     QStringLiteral("UTF-16BE")};
 }
 
-Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding)
+Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding, CodePage target)
 {
     using R = Result<BookText>;
     BookText t;
-    if (isBookName(encoding)) {
+    const bool toUtf8 = target == CodePage::Utf8;
+    if (!toUtf8 && isBookName(encoding)) {
         t.text = bytes;
         return R::success(std::move(t));
     }
@@ -437,18 +490,27 @@ Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding
         QByteArrayView in(bytes);
         if (in.startsWith("\xEF\xBB\xBF"))
             in = in.sliced(3);
-        utf8ToBook(in, t);
+        if (toUtf8 && isUtf8(in))
+            t.text = in.size() == bytes.size() ? bytes : in.toByteArray();
+        else if (toUtf8)
+            utf8ToUtf8(in, t);
+        else
+            utf8ToBook(in, t);
         if (!t.replacedAt.empty())
             t.replacedAt.resize(size_t(t.text.size()));
         return R::success(std::move(t));
     }
     if (!isKnown(encoding))
         return R::failure(QStringLiteral("Unknown encoding \"%1\"").arg(QString::fromLatin1(encoding)));
-    return R::success(BookConverter(encoding).convert(bytes));
+    return R::success(BookConverter(encoding, target).convert(bytes));
 }
 
-BookConverter::BookConverter(QByteArrayView encoding) : m_name(encoding.toByteArray())
+BookConverter::BookConverter(QByteArrayView encoding, CodePage target) : m_name(encoding.toByteArray())
 {
+    if (target == CodePage::Utf8) {
+        m_way = isUtf8Name(encoding) ? Way::Utf8ToUtf8 : isBookName(encoding) ? Way::BookToUtf8 : Way::DecoderToUtf8;
+        return;
+    }
     if (isBookName(encoding))
         m_way = Way::Book;
     else if (isUtf8Name(encoding))
@@ -463,13 +525,22 @@ BookText BookConverter::convert(QByteArrayView bytes) const
 {
     BookText t;
     switch (m_way) {
-    case Way::Book: t.text = bytes.toByteArray(); break;
+    case Way::Book:
+    case Way::Same: t.text = bytes.toByteArray(); break;
     case Way::Utf8: utf8ToBook(bytes, t); break;
     case Way::Table: singleByteToBook(bytes, m_table, t); break;
     case Way::Decoder: {
         QStringDecoder dec(m_name.constData());
         const QString s = dec.decode(bytes);
         stringToBook(s, t);
+        break;
+    }
+    case Way::Utf8ToUtf8: utf8ToUtf8(bytes, t); break;
+    case Way::BookToUtf8: appendBookAsUtf8(t.text, bytes); break;
+    case Way::DecoderToUtf8: {
+        QStringDecoder dec(m_name.constData());
+        const QString s = dec.decode(bytes);
+        stringToUtf8(s, t);
         break;
     }
     }
@@ -488,6 +559,20 @@ qsizetype appendUtf8AsBook(QByteArray &out, QByteArrayView utf8)
         return 0;
     BookText t;
     utf8ToBook(utf8.sliced(run), t);
+    out.append(t.text);
+    return t.replaced;
+}
+
+qsizetype appendUtf8As(QByteArray &out, QByteArrayView utf8, CodePage target)
+{
+    if (target != CodePage::Utf8)
+        return appendUtf8AsBook(out, utf8);
+    if (isUtf8(utf8)) {
+        out.append(utf8.data(), utf8.size());
+        return 0;
+    }
+    BookText t;
+    utf8ToUtf8(utf8, t);
     out.append(t.text);
     return t.replaced;
 }

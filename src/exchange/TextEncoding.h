@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/BookCodec.h"
 #include "core/Result.h"
 
 #include <QByteArray>
@@ -67,10 +68,14 @@ struct BookText
     bool isReplacement(qsizetype pos) const { return !replacedAt.empty() && replacedAt[size_t(pos)]; }
 };
 
-// Converts `bytes`, read as `encoding`, to the book's code page. A byte-order
-// mark of that encoding is dropped. Fails only for an unknown name. The
-// book's own code page is taken as it is, without a copy.
-Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding);
+// Converts `bytes`, read as `encoding`, to the book's code page `target`
+// (Windows-1252, where characters it cannot hold become '?', or UTF-8,
+// which holds them all; bytes that are not text in the encoding become '?'
+// in either). A byte-order mark of that encoding is dropped. Fails only for
+// an unknown name. Text already in the target is taken as it is, without a
+// copy.
+Result<BookText> toBookCodePage(const QByteArray &bytes, QByteArrayView encoding,
+                                CodePage target = CodePage::Windows1252);
 
 // Converts many short texts of one encoding (the values of a vCard file)
 // to the book's code page, working out the encoding's table once.
@@ -78,12 +83,12 @@ class BookConverter
 {
 public:
     // `encoding` must be known (isKnown).
-    explicit BookConverter(QByteArrayView encoding);
+    explicit BookConverter(QByteArrayView encoding, CodePage target = CodePage::Windows1252);
     const QByteArray &name() const { return m_name; }
     BookText convert(QByteArrayView bytes) const;
 
 private:
-    enum class Way { Book, Utf8, Table, Decoder };
+    enum class Way { Book, Utf8, Table, Decoder, Same, BookToUtf8, Utf8ToUtf8, DecoderToUtf8 };
     QByteArray m_name;
     Way m_way = Way::Book;
     std::vector<int> m_table;
@@ -92,6 +97,9 @@ private:
 // Appends UTF-8 `utf8` to `out` in the book's code page; returns how many
 // characters became '?' (a malformed sequence counts as one).
 qsizetype appendUtf8AsBook(QByteArray &out, QByteArrayView utf8);
+// The same into a book of code page `target`: UTF-8 stays as it is, but for
+// malformed sequences, which become '?'.
+qsizetype appendUtf8As(QByteArray &out, QByteArrayView utf8, CodePage target);
 
 // The UTF-8 bytes of one byte of book text.
 QByteArrayView utf8Of(char bookByte);

@@ -205,12 +205,14 @@ bool isLabel(QByteArrayView upperName)
 class Encodings
 {
 public:
-    explicit Encodings(QByteArrayView text) : m_text(text) {}
+    Encodings(QByteArrayView text, CodePage target) : m_text(text), m_target(target) {}
+
+    CodePage target() const { return m_target; }
 
     const TextEncoding::BookConverter &fileCodePage()
     {
         if (!m_file)
-            m_file.emplace(guess());
+            m_file.emplace(guess(), m_target);
         return *m_file;
     }
 
@@ -223,7 +225,7 @@ public:
         // A file naming ever new ones makes each anew past the first few.
         if (m_named.size() >= 8)
             m_named.pop_back();
-        return m_named.emplace_back(name);
+        return m_named.emplace_back(name, m_target);
     }
 
 private:
@@ -250,6 +252,7 @@ private:
     }
 
     QByteArrayView m_text;
+    CodePage m_target;
     std::optional<TextEncoding::BookConverter> m_file;
     std::vector<TextEncoding::BookConverter> m_named;
 };
@@ -414,7 +417,7 @@ private:
         case Reading::Ascii: return v;
         case Reading::Utf8: {
             QByteArray out;
-            *m_replaced += TextEncoding::appendUtf8AsBook(out, v);
+            *m_replaced += TextEncoding::appendUtf8As(out, v, m_encodings->target());
             return keep(std::move(out));
         }
         case Reading::Charset: return converted(v, m_encodings->named(p.charset));
@@ -636,7 +639,7 @@ private:
 
 } // namespace
 
-Outcome parse(QByteArrayView input)
+Outcome parse(QByteArrayView input, CodePage target)
 {
     Outcome o;
     QByteArray wide;
@@ -649,7 +652,7 @@ Outcome parse(QByteArrayView input)
         text = text.sliced(3);
     }
 
-    Encodings encodings(text);
+    Encodings encodings(text, target);
     ContentLines lines(text);
     Card card;
     int depth = 0;
@@ -697,12 +700,12 @@ Outcome parse(QByteArrayView input)
     return o;
 }
 
-Result<Outcome> read(const QString &path)
+Result<Outcome> read(const QString &path, CodePage target)
 {
     Result<QByteArray> bytes = WholeFile::read(path, MaxFileBytes);
     if (!bytes)
         return Result<Outcome>::failure(bytes.message);
-    return Result<Outcome>::success(parse(bytes.value));
+    return Result<Outcome>::success(parse(bytes.value, target));
 }
 
 QStringList warnings(const Outcome &o)

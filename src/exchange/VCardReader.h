@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/BookCodec.h"
 #include "book/TEnreg.h"
 #include "core/Result.h"
 
@@ -41,10 +42,11 @@ struct Outcome
     int emptyCards = 0;
 };
 
-Outcome parse(QByteArrayView bytes);
+// Texts come out in the code page `target` of the book they are for.
+Outcome parse(QByteArrayView bytes, CodePage target = CodePage::Windows1252);
 
 // Reads a file: only a regular file, at most MaxFileBytes.
-Result<Outcome> read(const QString &path);
+Result<Outcome> read(const QString &path, CodePage target = CodePage::Windows1252);
 
 // What the user is told of a read, one sentence each (nothing when all went
 // into texts of their own): what `zdl import vcard` prints as warnings.

@@ -30,7 +30,7 @@ constexpr ByteScan::Stops TextStops({'\\', ',', ';', '\r', '\n'}, true);
 class Writer
 {
 public:
-    Writer(QByteArray &out, qsizetype room) : m_out(out)
+    Writer(QByteArray &out, qsizetype room, bool utf8) : m_out(out), m_utf8(utf8)
     {
         const qsizetype start = out.size();
         out.resize(start + room);
@@ -92,6 +92,15 @@ public:
             } else if (c == '\\' || c == ',' || c == ';') {
                 const char pair[2] = {'\\', c};
                 unit(pair, 2);
+            } else if (m_utf8) {
+                // A UTF-8 book's character is written as it is, never cut
+                // between its bytes.
+                const auto lead = static_cast<unsigned char>(c);
+                qsizetype len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+                len = std::min<qsizetype>(len, end - q);
+                unit(q, len);
+                p = q + len;
+                continue;
             } else {
                 // One character of the code page: never cut between its bytes.
                 const QByteArrayView u = TextEncoding::utf8Of(c);
@@ -131,6 +140,7 @@ private:
     }
 
     QByteArray &m_out;
+    bool m_utf8 = false;
     char *m_p = nullptr;
     char *m_line = nullptr;
     char *m_end = nullptr;
@@ -280,7 +290,7 @@ constexpr char End[] = "END:VCARD\r\n";
 
 } // namespace
 
-void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdaysLeftOut)
+void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdaysLeftOut, CodePage page)
 {
     const Plan &plan = planFor(v);
     const std::vector<Item> &items = plan.items;
@@ -301,7 +311,7 @@ void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdays
             due |= plan.itemOf[size_t(s)];
     // Name and surname are written twice (N and FN).
     const qsizetype room = qsizetype(sizeof Begin3 + sizeof End) + usualRoom(2 * r.bytes + 2) + 64 + plan.fixedRoom;
-    Writer w(out, room);
+    Writer w(out, room, page == CodePage::Utf8);
     w.ascii(v == Version::V3 ? Begin3 : Begin4, qsizetype(sizeof Begin3 - 1));
 
     bool first = true;
@@ -369,7 +379,7 @@ void appendCard(QByteArray &out, const TEnreg &record, Version v, int *birthdays
     w.finish();
 }
 
-Outcome build(const std::vector<TEnreg> &book, std::span<const int> output, Version version)
+Outcome build(const std::vector<TEnreg> &book, std::span<const int> output, Version version, CodePage page)
 {
     Outcome o;
     qsizetype estimate = 0;
@@ -379,12 +389,13 @@ Outcome build(const std::vector<TEnreg> &book, std::span<const int> output, Vers
     o.bytes.reserve(estimate);
     static const TEnreg empty;
     for (const int n : output)
-        appendCard(o.bytes, n >= 0 && size_t(n) < book.size() ? book[size_t(n)] : empty, version, &o.birthdaysLeftOut);
+        appendCard(o.bytes, n >= 0 && size_t(n) < book.size() ? book[size_t(n)] : empty, version, &o.birthdaysLeftOut,
+                   page);
     return o;
 }
 
 Status save(const QString &path, const std::vector<TEnreg> &book, std::span<const int> output, Version version,
-            int *birthdaysLeftOut)
+            int *birthdaysLeftOut, CodePage page)
 {
     int leftOut = 0;
     const Status s = WholeFile::save(path, [&](QIODevice &dev) {
@@ -393,7 +404,7 @@ Status save(const QString &path, const std::vector<TEnreg> &book, std::span<cons
         chunk.reserve(Chunk + (64 << 10));
         static const TEnreg empty;
         for (const int n : output) {
-            appendCard(chunk, n >= 0 && size_t(n) < book.size() ? book[size_t(n)] : empty, version, &leftOut);
+            appendCard(chunk, n >= 0 && size_t(n) < book.size() ? book[size_t(n)] : empty, version, &leftOut, page);
             if (chunk.size() >= Chunk) {
                 if (Status w = WholeFile::writeAll(dev, chunk); !w)
                     return w;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/BookCodec.h"
 #include "book/TEnreg.h"
 #include "core/Result.h"
 
@@ -26,14 +27,17 @@ struct Outcome
 };
 
 // The cards of the records `output` names, in that order.
-Outcome build(const std::vector<TEnreg> &book, std::span<const int> output, Version version);
+// Texts are read in the book's code page `page`; cards are UTF-8.
+Outcome build(const std::vector<TEnreg> &book, std::span<const int> output, Version version,
+              CodePage page = CodePage::Windows1252);
 
 // Writes the cards to a file through the one checked save, a chunk at a
 // time, so that no copy of the whole file is held in memory.
 Status save(const QString &path, const std::vector<TEnreg> &book, std::span<const int> output, Version version,
-            int *birthdaysLeftOut = nullptr);
+            int *birthdaysLeftOut = nullptr, CodePage page = CodePage::Windows1252);
 
 // Appends one card.
-void appendCard(QByteArray &out, const TEnreg &record, Version version, int *birthdaysLeftOut = nullptr);
+void appendCard(QByteArray &out, const TEnreg &record, Version version, int *birthdaysLeftOut = nullptr,
+                CodePage page = CodePage::Windows1252);
 
 } // namespace VCardWriter

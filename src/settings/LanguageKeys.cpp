@@ -314,6 +314,7 @@ const LanguageKey kKeys[] = {
     {"Export", "Export.EncodingWindows", "Windows-1252 (Western European)"},
     {"Export", "Export.EncodingUtf8", "UTF-8 (Unicode)"},
     {"Export", "Export.DefaultName", "Contacts"},
+    {"Export", "Export.Replaced", "%1 characters that Windows-1252 cannot hold were written as \"?\"; choose UTF-8 to keep them."},
     {"Import", "Import.Caption", "Import from another format"},
     {"Import", "Import.SourceFile", "Source file:"},
     {"Import", "Import.Delimiter", "Delimiter:"},
@@ -334,6 +335,10 @@ const LanguageKey kKeys[] = {
     {"Import", "Import.NotKept", "%1 values could not be kept."},
     {"Import", "Import.EmptyCards", "%1 cards held nothing to import and were passed over."},
     {"Import", "Import.Added", "%1 contacts imported."},
+    // A book whose code page cannot hold what the user types
+    {"CodePage", "ConvertTitle", "Book code page"},
+    {"CodePage", "ConvertQuestion", "This book keeps its texts in Windows-1252, which cannot hold \"%1\". Convert the book to UTF-8? UTF-8 can hold every language; the Windows version of this program would show its accented letters wrongly."},
+    {"CodePage", "PropertiesLabel", "Code page"},
     {"History", "Caption", "History"},
     {"History", "Col1", "Name"},
     {"History", "Col2", "Phone number"},

@@ -44,6 +44,9 @@ struct Settings
     bool LastUsed = false;
     QString LoadFile;
     bool CategoriesModified = false;
+    // The code page of new books and of books that do not show theirs
+    // (empty or all ASCII): "UTF-8" or "Windows-1252".
+    QString NewBookCodePage = QStringLiteral("UTF-8");
     int Port = 0;
     int DialingMode = 1;
     int DialingMethod = 0;

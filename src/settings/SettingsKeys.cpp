@@ -48,6 +48,7 @@ const SettingKey kKeys[] = {
     {S, "Col2", &Settings::Col2},
     {S, "Col3", &Settings::Col3},
     {P, "CategoriesModified", &Settings::CategoriesModified},
+    {P, "NewBookCodePage", &Settings::NewBookCodePage},
 };
 // clang-format on
 

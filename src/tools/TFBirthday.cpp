@@ -69,13 +69,13 @@ void TFBirthday::setTexts(const QString &title, const QString &label, const QStr
         resize(needed, height());
 }
 
-void TFBirthday::setList(const BirthdayList &list)
+void TFBirthday::setList(const BirthdayList &list, const BookCodec &codec)
 {
     m_list->clear();
     QList<QTreeWidgetItem *> items;
     for (const BirthdayList::Row &row : list.rows()) {
         auto *item = new QTreeWidgetItem;
-        item->setText(0, Codec::decode(row.name));
+        item->setText(0, codec.decode(row.name));
         item->setText(1, QString::number(row.days));
         item->setText(2, QString::number(row.age));
         item->setText(3, QString::number(row.record));

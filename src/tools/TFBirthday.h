@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/BookCodec.h"
+
 #include "settings/LanguageTarget.h"
 
 #include <QDialog>
@@ -23,7 +25,8 @@ public:
                   const QString &col2);
     void applyLanguage(const Texts &texts) override;
     // Shows the rows of `list` (the list of the book loaded last).
-    void setList(const BirthdayList &list);
+    // Names are read in the book's code page.
+    void setList(const BirthdayList &list, const BookCodec &codec = {});
     // Shows the window in the middle of the screen, above the others.
     void showCentred();
 

@@ -92,7 +92,9 @@ void TFFind::showFind()
 int TFFind::findNext()
 {
     bool lossless = true;
-    const QByteArray text = Codec::encode(m_edit->text(), &lossless);
+    // Texts compare as the book keeps them: in its code page, where UTF-8
+    // bytes match exactly where the characters do.
+    const QByteArray text = m_book.BookCodePage.encode(m_edit->text(), &lossless);
     // A character the book's code page cannot hold is in no contact.
     if (!lossless)
         return -1;

@@ -42,7 +42,7 @@ void ToolCommands::showBirthdays()
 void ToolCommands::scanBirthdays()
 {
     m_birthdays.scan(m.doc.state(), QDate::currentDate(), m.settings.Reminder);
-    m_birthday->setList(m_birthdays);
+    m_birthday->setList(m_birthdays, m.doc.codec());
 }
 
 void ToolCommands::clearBirthdays()

@@ -70,6 +70,8 @@ private slots:
     void lockedRecordIsReadOnly();
     void categoryPickerWritesTheRecord();
     void characterOutsideTheCodePage();
+    void typingAnotherScriptConvertsTheBook();
+    void newAndAsciiBooksTakeTheSetting();
     void birthdayEdit();
     void birthdayEditTakesOnlyRealDates_data();
     void birthdayEditTakesOnlyRealDates();
@@ -355,21 +357,60 @@ void TestForm::categoryPickerWritesTheRecord()
 
 void TestForm::characterOutsideTheCodePage()
 {
+    // A book made on Windows keeps Windows-1252; the user says no to
+    // converting it.
     ListWindow f;
-    QVERIFY(f.open({contact("Anna", "Martin")}));
+    QVERIFY(f.open({contact("Anna", "M\xe9nard")}));
+    QCOMPARE(f.w->document().codec().page(), CodePage::Windows1252);
     f.clickRecord(0);
     // The euro sign is in the code page; the omega is not.
+    Dialogs::Test::setNextAnswer(QMessageBox::No);
     typeText(f.edit(4), QStringLiteral("5\u20ac \u03a9"));
     QCOMPARE(f.edit(4)->text(), QStringLiteral("5\u20ac ?"));
     QCOMPARE(f.w->book().Book[0].text(TEnreg::City), QByteArrayView("5\x80 ?"));
-    QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
-    QVERIFY(Dialogs::Test::shownMessages().first().contains(QStringLiteral("\u03a9")));
-    // The same in a memo, keeping what was typed around it.
+    QCOMPARE(Dialogs::Test::shownMessages().size(), 2); // the question, then what became "?"
+    QVERIFY(Dialogs::Test::shownMessages().first().contains(QStringLiteral("UTF-8")));
+    QVERIFY(Dialogs::Test::shownMessages().last().contains(QStringLiteral("\u03a9")));
+    // Asked once for the book: the same in a memo is replaced at once.
     auto *street = f.form()->findChild<QPlainTextEdit *>(QStringLiteral("FlatMemo1"));
     street->setFocus();
     typeText(street, QStringLiteral("a\U0001F600b"));
     QCOMPARE(street->toPlainText(), QStringLiteral("a?b"));
     QCOMPARE(f.w->book().Book[0].text(TEnreg::Street), QByteArrayView("a?b"));
+    QCOMPARE(Dialogs::Test::shownMessages().size(), 3);
+    QCOMPARE(f.w->document().codec().page(), CodePage::Windows1252);
+}
+
+void TestForm::typingAnotherScriptConvertsTheBook()
+{
+    ListWindow f;
+    QVERIFY(f.open({contact("Anna", "M\xe9nard"), contact("Jos\xe9", "\x80uro")}));
+    f.clickRecord(0);
+    Dialogs::Test::setNextAnswer(QMessageBox::Yes);
+    typeText(f.edit(1), QStringLiteral("\u0141"));
+    QCOMPARE(f.w->document().codec().page(), CodePage::Utf8);
+    QCOMPARE(f.edit(1)->text(), QStringLiteral("\u0141Anna"));
+    QCOMPARE(f.w->book().Book[0].text(TEnreg::Name), QByteArrayView("\xc5\x81"
+                                                                    "Anna"));
+    // Every other text is the same text in UTF-8; the form kept its own.
+    QCOMPARE(f.w->book().Book[0].text(TEnreg::Surname), QByteArrayView("M\xc3\xa9nard"));
+    QCOMPARE(f.w->book().Book[1].text(TEnreg::Surname), QByteArrayView("\xe2\x82\xac"
+                                                                       "uro"));
+    QCOMPARE(f.edit(2)->text(), QStringLiteral("M\u00e9nard"));
+    QVERIFY(f.w->book().BookModified);
+    QCOMPARE(Dialogs::Test::shownMessages().size(), 1); // the question only
+}
+
+void TestForm::newAndAsciiBooksTakeTheSetting()
+{
+    // No accented letter says what the book is: the setting (UTF-8) does.
+    ListWindow f;
+    QVERIFY(f.open({contact("Anna", "Martin")}));
+    QCOMPARE(f.w->document().codec().page(), CodePage::Utf8);
+    f.clickRecord(0);
+    typeText(f.edit(4), QStringLiteral("\u0141\u00f3d\u017a \u4e2d"));
+    QCOMPARE(f.w->book().Book[0].text(TEnreg::City), QByteArrayView("\xc5\x81\xc3\xb3\x64\xc5\xba \xe4\xb8\xad"));
+    QVERIFY(Dialogs::Test::shownMessages().isEmpty());
 }
 
 void TestForm::birthdayEdit()

@@ -28,7 +28,7 @@ std::vector<TEnreg> sampleBook()
     return {
         contact("Anna", "Zimmer", 1),       // 0
         contact("bob", "Young", 2),         // 1
-        contact("\xC9ric", "Xavier", 2),    // 2  accented: "@"
+        contact("\xC9ric", "Xavier", 2),    // 2  accented: "E"
         contact("zoe", "Abel", 3),          // 3  lower-case z: "Z"
         contact("Ben", "Wolf", 0),          // 4
         contact("3M", "Service", 2),        // 5  digit: "@"
@@ -126,7 +126,8 @@ void TestList::groupsAndColumns()
         QCOMPARE(f.text(gi, 1), QStringLiteral(" "));
         QCOMPARE(f.text(gi, 2), QStringLiteral(" "));
     }
-    QCOMPARE(f.groupNames("@").size(), 4); // accented, digit, blank, bracket
+    QCOMPARE(f.groupNames("@").size(), 3);                 // digit, blank, bracket
+    QCOMPARE(f.groupNames("E"), QStringList{"\u00c9ric"}); // an accented letter with its letter
     QCOMPARE(f.groupNames("Z"), QStringList{"zoe"});
     QCOMPARE(f.groupNames("A"), (QStringList{"Anna", "anne"}));
     QCOMPARE(f.groupNames("B"), (QStringList{"BEA", "Ben", "bob"}));
@@ -168,7 +169,8 @@ void TestList::filterHidesOtherCategories()
     QCOMPARE(f.groupNames("B"), (QStringList{"BEA", "bob"}));
     QVERIFY(f.groupNames("Z").isEmpty());
     QVERIFY(!f.item(4).isValid());
-    QCOMPARE(f.groupNames("@").size(), 2);
+    QCOMPARE(f.groupNames("@").size(), 1);
+    QCOMPARE(f.groupNames("E"), QStringList{"\u00c9ric"});
     // The form is cleared and read-only, nothing is selected.
     QVERIFY(f.edit(1)->text().isEmpty());
     QVERIFY(f.edit(1)->isReadOnly());
@@ -505,15 +507,15 @@ void TestList::findAndNextSelectThroughTheList()
     QCOMPARE(find->findNext(), 2);
     // Selected in the list, its group open, shown in the form with its undo copy.
     QCOMPARE(f.list()->selectedRecord(), 2);
-    QVERIFY(f.list()->isExpanded(f.group("@")));
+    QVERIFY(f.list()->isExpanded(f.group("E")));
     QCOMPARE(f.edit(1)->text(), QStringLiteral("\u00c9ric"));
     QVERIFY(f.w->book().UndoRecord == f.w->book().Book[2]);
     QVERIFY(f.w->action(Cmd::Delete)->isEnabled());
     // Next and Previous follow the list's order: "@" then "A" ("Anna", "anne").
     const std::vector<int> order = f.list()->recordsInItemOrder();
     QCOMPARE(order.size(), size_t(10));
-    QCOMPARE(order[4], 0);
-    QCOMPARE(order[5], 8);
+    QCOMPARE(order[3], 0);
+    QCOMPARE(order[4], 8);
     f.list()->selectRecord(0);
     QCOMPARE(find->TBNextClick(), 8);
     QCOMPARE(f.edit(1)->text(), QStringLiteral("anne"));

@@ -32,6 +32,8 @@ private slots:
     void collatorIgnoresCase();
     void collatorFollowsLocale();
     void emptyBookShowsTheLetterGroups();
+    void groupOfNamesInEveryScript_data();
+    void groupOfNamesInEveryScript();
     void filterAndGroups();
     void flatListAndSurnameFirst();
     void equalNamesOrderedByTheOtherName();
@@ -49,8 +51,8 @@ void TestListCore::groupOfName_data()
     QTest::newRow("capital") << QByteArray("Martin") << "M";
     QTest::newRow("lower-case a") << QByteArray("anna") << "A";
     QTest::newRow("lower-case z") << QByteArray("zoe") << "Z";
-    QTest::newRow("accented capital") << QByteArray("\xC9ric") << "@";
-    QTest::newRow("accented lower case") << QByteArray("\xE9lodie") << "@";
+    QTest::newRow("accented capital") << QByteArray("\xC9ric") << "E";
+    QTest::newRow("accented lower case") << QByteArray("\xE9lodie") << "E";
     QTest::newRow("digit") << QByteArray("3M") << "@";
     QTest::newRow("blank") << QByteArray(" Paul") << "@";
     QTest::newRow("bracket") << QByteArray("[Admin]") << "@";
@@ -61,9 +63,44 @@ void TestListCore::groupOfName_data()
 
 void TestListCore::groupOfName()
 {
+    // Windows-1252 bytes, in the C locale (no collation rules).
     QFETCH(QByteArray, name);
     QFETCH(QString, group);
-    QCOMPARE(ContactGroups::groupCaption(ContactGroups::groupOf(name)), group);
+    ContactGroups groups(QLocale::c());
+    groups.setCodec(BookCodec(CodePage::Windows1252));
+    QCOMPARE(ContactGroups::groupCaption(groups.groupOf(name)), group);
+}
+
+void TestListCore::groupOfNamesInEveryScript_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    const QLocale c = QLocale::c(), pl(QLocale::Polish, QLocale::Poland), fr(QLocale::French, QLocale::France),
+                  da(QLocale::Danish, QLocale::Denmark);
+    for (const QLocale &l : {c, pl, fr}) {
+        const QString n = l.name();
+        QTest::addRow("%s \u0141ukasz", qPrintable(n)) << l << QStringLiteral("\u0141ukasz") << "L";
+        QTest::addRow("%s \u00c7elik", qPrintable(n)) << l << QStringLiteral("\u00c7elik") << "C";
+        QTest::addRow("%s \u00e9lodie", qPrintable(n)) << l << QStringLiteral("\u00e9lodie") << "E";
+        QTest::addRow("%s Greek", qPrintable(n)) << l << QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2") << "@";
+        QTest::addRow("%s Cyrillic", qPrintable(n)) << l << QStringLiteral("\u0410\u043d\u043d\u0430") << "@";
+        QTest::addRow("%s Chinese", qPrintable(n)) << l << QStringLiteral("\u738b") << "@";
+    }
+    QTest::newRow("C \u00d8ster") << c << QStringLiteral("\u00d8ster") << "O";
+    QTest::newRow("French \u00d8ster") << fr << QStringLiteral("\u00d8ster") << "O";
+    // Danish sorts \u00d8 after Z.
+    QTest::newRow("Danish \u00d8ster") << da << QStringLiteral("\u00d8ster") << "Z";
+}
+
+void TestListCore::groupOfNamesInEveryScript()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    ContactGroups groups(locale);
+    groups.setCodec(BookCodec(CodePage::Utf8));
+    QCOMPARE(ContactGroups::groupCaption(groups.groupOf(name.toUtf8())), group);
 }
 
 void TestListCore::collatorIgnoresCase_data()
@@ -127,7 +164,8 @@ void TestListCore::filterAndGroups()
     QCOMPARE(namesOf(book, g.group(2)), (QStringList{"Bea", "Ben", "BETTY", "bob"}));
     QCOMPARE(namesOf(book, g.group(1)), QStringList{"anna"});
     QCOMPARE(namesOf(book, g.group(26)), (QStringList{"zack", "Zoe"}));
-    QCOMPARE(g.group(0).size(), size_t(2)); // "" and "Éric"
+    QCOMPARE(g.group(0).size(), size_t(1)); // ""
+    QCOMPARE(namesOf(book, g.group(5)), QStringList{"\u00c9ric"});
 
     ListOptions two;
     two.category = 2;

@@ -73,6 +73,8 @@ class TestCrypt : public QObject
 {
     Q_OBJECT
 private slots:
+    void passphraseBytes_data();
+    void passphraseBytes();
     void rc4PublishedVectors();
     void fieldRunKnownAnswers();
     void bookKnownAnswers();
@@ -362,6 +364,30 @@ void TestCrypt::wipe()
     QVERIFY(!allFF(moved));
     moved.wipe();
     QVERIFY(allFF(moved));
+}
+
+void TestCrypt::passphraseBytes_data()
+{
+    QTest::addColumn<QString>("passphrase");
+    QTest::addColumn<bool>("decrypting");
+    QTest::addColumn<QByteArrayList>("bytes");
+    QTest::newRow("ASCII") << QStringLiteral("secret") << true << QByteArrayList{"secret"};
+    // Books encrypted so far used Windows-1252 bytes: they come first.
+    QTest::newRow("accents, encrypting") << QStringLiteral("Tr\u00e8s") << false << QByteArrayList{"Tr\xe8s"};
+    QTest::newRow("accents, decrypting") << QStringLiteral("Tr\u00e8s") << true
+                                         << QByteArrayList{"Tr\xe8s", "Tr\xc3\xa8s"};
+    QTest::newRow("another script") << QStringLiteral("\u0141\u00f3d\u017a") << false
+                                    << QByteArrayList{"\xc5\x81\xc3\xb3\x64\xc5\xba"};
+    QTest::newRow("another script, decrypting") << QStringLiteral("\u5bc6") << true << QByteArrayList{"\xe5\xaf\x86"};
+}
+
+void TestCrypt::passphraseBytes()
+{
+    QFETCH(QString, passphrase);
+    QFETCH(bool, decrypting);
+    QFETCH(QByteArrayList, bytes);
+    const std::vector<QByteArray> got = BookCrypt::passphraseBytes(passphrase, decrypting);
+    QCOMPARE(QByteArrayList(got.begin(), got.end()), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestCrypt)

@@ -50,6 +50,7 @@ private slots:
     void init() { Dialogs::Test::clear(); }
     void encryptThenDecrypt();
     void emptyPassphraseOnlyBeeps();
+    void passphraseInAnyScript();
     void wrongPassphraseKeepsBookAndDialog();
     void passphraseEmptiedAtEveryOpening();
 };
@@ -104,6 +105,29 @@ void TestCryptWindow::encryptThenDecrypt()
     QCOMPARE(after.count(), 2);
 }
 
+void TestCryptWindow::passphraseInAnyScript()
+{
+    // A passphrase Windows-1252 cannot hold is used as UTF-8 bytes, and
+    // decrypting finds them after trying the Windows-1252 ones.
+    BookDocument doc;
+    doc.replaceAll(sample(), 0);
+    TFCrypt dialog(doc);
+    for (int round = 0; round < 2; ++round) {
+        const ModalAnswer answer([&](QWidget *w) {
+            type(w, QStringLiteral("\u5bc6\u7801 \u00e9t\u00e9"));
+            click(w, "BCrypt");
+        });
+        QVERIFY(dialog.run());
+        if (round == 0) {
+            std::vector<TEnreg> expected = sample();
+            BookCrypt::encryptRecords(expected, "\xe5\xaf\x86\xe7\xa0\x81 \xc3\xa9t\xc3\xa9");
+            QVERIFY(doc.records() == expected);
+        }
+    }
+    QCOMPARE(doc.state().BookEncrypted, 0);
+    QVERIFY(doc.records() == sample());
+}
+
 void TestCryptWindow::emptyPassphraseOnlyBeeps()
 {
     BookDocument doc;
@@ -115,14 +139,11 @@ void TestCryptWindow::emptyPassphraseOnlyBeeps()
     const ModalAnswer modal23([&](QWidget *w) {
         click(w, "BCrypt");
         stayedOpen = w->isVisible();
-        // A character the book's code page cannot hold is refused the same way.
-        type(w, QStringLiteral("\u4e2d"));
-        click(w, "BCrypt");
         click(w, "BCancel");
     });
     QVERIFY(!dialog.run());
     QVERIFY(stayedOpen);
-    QCOMPARE(Dialogs::Test::beepCount(), 2);
+    QCOMPARE(Dialogs::Test::beepCount(), 1);
     QCOMPARE(before.count(), 0);
     QCOMPARE(book.BookEncrypted, 0);
     QVERIFY(!book.BookModified);

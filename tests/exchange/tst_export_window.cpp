@@ -735,7 +735,7 @@ void TestExportWindow::failedExportKeepsTheEarlierFile()
     }
     QCOMPARE(Dialogs::Test::shownMessages(), QStringList{QStringLiteral("Disk full")});
     QCOMPARE(fileBytes(out), QByteArray("earlier export\r\n"));
-    QVERIFY(w.statusBar()->currentMessage().isEmpty()); // no word of success
+    QVERIFY(w.statusNotice()->text().isEmpty()); // no word of success
     QCOMPARE(QDir(f.booksDir()).entryList(QDir::Files), (QStringList{"b.zdl", "out.html"}));
 
     // Without the limit the same export goes through.
@@ -743,7 +743,7 @@ void TestExportWindow::failedExportKeepsTheEarlierFile()
     clickButton(d->exportButton());
     QVERIFY(fileBytes(out).startsWith("<ul>\r\n<li>c0-0 c0-1</li>\r\n"));
     QCOMPARE(fileBytes(out).count("<li>"), 400);
-    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("400 contacts exported to ") + out);
+    QCOMPARE(w.statusNotice()->text(), QStringLiteral("400 contacts exported to ") + out);
 }
 
 void TestExportWindow::refusedExportsWriteNothing_data()
@@ -823,7 +823,7 @@ void TestExportWindow::refusedExportsWriteNothing()
     if (setup.endsWith(QLatin1String("nofield")) || setup == QLatin1String("csv-nodelimiter")
         || setup == QLatin1String("csv-replace") || setup == QLatin1String("sql-notable"))
         QVERIFY(Dialogs::Test::fileDialogStarts().isEmpty());
-    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    QVERIFY(w.statusNotice()->text().isEmpty());
 }
 
 void TestExportWindow::csvAndSqlFiles()
@@ -974,13 +974,13 @@ void TestExportWindow::statusBarSaysWhereTheContactsWent()
                                      {contact("Ann", "Lee"), contact("Bob", "Ray"), contact("Cy", "Day", 2)});
     TFZandolin &w = f.start({book});
     TFExport *d = openDialog(w);
-    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    QVERIFY(w.statusNotice()->text().isEmpty());
     clickButton(d->formatButton(TFExport::CsvPage));
     clickButton(d->csvChooser()->button(TFExchangeListBox::AddAll));
     const QString csv = f.book(QStringLiteral("all.csv"));
     Dialogs::Test::setNextFileName(csv);
     clickButton(d->exportButton());
-    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 contacts exported to ") + csv);
+    QCOMPARE(w.statusNotice()->text(), QStringLiteral("3 contacts exported to ") + csv);
 
     // In French, and for one contact: the list shows category 2 alone.
     d->hide();
@@ -994,12 +994,12 @@ void TestExportWindow::statusBarSaysWhereTheContactsWent()
     Dialogs::Test::setNextFileName(html);
     clickButton(d->exportButton());
     QCOMPARE(fileBytes(html), QByteArray("<ul>\r\n<li>Cy Day</li>\r\n</ul>\r\n"));
-    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 contact export\u00e9 vers ") + html);
+    QCOMPARE(w.statusNotice()->text(), QStringLiteral("1 contact export\u00e9 vers ") + html);
     clickButton(d->formatButton(TFExport::VCardPage));
     const QString vcf = f.book(QStringLiteral("one.vcf"));
     Dialogs::Test::setNextFileName(vcf);
     clickButton(d->exportButton());
-    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 contact export\u00e9 vers ") + vcf);
+    QCOMPARE(w.statusNotice()->text(), QStringLiteral("1 contact export\u00e9 vers ") + vcf);
     QVERIFY(Dialogs::Test::shownMessages().isEmpty());
 }
 

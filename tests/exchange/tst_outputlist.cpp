@@ -100,7 +100,7 @@ void TestOutputList::rowsOfAList()
     QCOMPARE(groupsSeen, ContactGroups::GroupCount);
     OutputListState o;
     o.build(rows, true);
-    QCOMPARE(records(o), (std::vector<int>{2, 4})); // "@" (Émile) before "A" (Adele)
+    QCOMPARE(records(o), (std::vector<int>{4, 2})); // "A" (Adele) before "E" (Émile)
 
     // A contact added at the top level of a grouped list comes after the groups.
     groups.appendTopLevel(3);
@@ -118,12 +118,12 @@ void TestOutputList::defaultOrder_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<int>("category");
     QTest::addColumn<std::vector<int>>("expected");
-    // "@" first (the empty name and É), then A (Adele and adam, case
-    // ignored), B, Z; first names first whatever the surnames.
+    // "@" first (the empty name), then A (Adele and adam, case ignored), B,
+    // E (Émile with the E), Z; first names first whatever the surnames.
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    QTest::newRow("every contact") << english << 0 << std::vector<int>{5, 2, 1, 4, 3, 0};
-    QTest::newRow("every contact, C locale") << QLocale::c() << 0 << std::vector<int>{5, 2, 1, 4, 3, 0};
-    QTest::newRow("category 1") << english << 1 << std::vector<int>{2, 4, 0};
+    QTest::newRow("every contact") << english << 0 << std::vector<int>{5, 1, 4, 3, 2, 0};
+    QTest::newRow("every contact, C locale") << QLocale::c() << 0 << std::vector<int>{5, 1, 4, 3, 2, 0};
+    QTest::newRow("category 1") << english << 1 << std::vector<int>{4, 2, 0};
     QTest::newRow("category 2") << english << 2 << std::vector<int>{5, 1};
     QTest::newRow("a category nobody has") << english << 9 << std::vector<int>{};
 }

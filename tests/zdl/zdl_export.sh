@@ -47,12 +47,12 @@ same "$tmp/two.sql" "CREATE TABLE Sample(NAME TEXT, SURNAME TEXT, NUM INT);\r\nI
 check "sql create and insert, quote doubled" $?
 "$zdl" export sql "$b" "$tmp/all.sql" --fields 1,2 --table People --drop --create
 same "$tmp/all.sql" "DROP TABLE IF EXISTS People;\r\nCREATE TABLE People(NAME TEXT, SURNAME TEXT, NUM INT);\r\n\
-INSERT INTO People (NAME, SURNAME, NUM) VALUES ('\xc9mile', 'Roy', '1');\r\n\
-INSERT INTO People (NAME, SURNAME, NUM) VALUES ('ann', 'Abel', '2');\r\n\
-INSERT INTO People (NAME, SURNAME, NUM) VALUES ('Ann', 'O''Hara', '3');\r\n\
-INSERT INTO People (NAME, SURNAME, NUM) VALUES ('bob', 'Zed', '4');\r\n\
+INSERT INTO People (NAME, SURNAME, NUM) VALUES ('ann', 'Abel', '1');\r\n\
+INSERT INTO People (NAME, SURNAME, NUM) VALUES ('Ann', 'O''Hara', '2');\r\n\
+INSERT INTO People (NAME, SURNAME, NUM) VALUES ('bob', 'Zed', '3');\r\n\
+INSERT INTO People (NAME, SURNAME, NUM) VALUES ('\xc9mile', 'Roy', '4');\r\n\
 INSERT INTO People (NAME, SURNAME, NUM) VALUES ('John', 'Doe', '5');\r\n"
-check "sql covers every contact in list order, \"@\" first, case ignored" $?
+check "sql covers every contact in list order, an accented letter with its letter, case ignored" $?
 "$zdl" export sql "$b" "$tmp/upd.sql" --fields 2,15,40 --update --drop --create --category 2
 same "$tmp/upd.sql" "UPDATE Sample SET SURNAME ='O''Hara', CELLULAR ='', COMPANYMOBILE ='' WHERE NUM = '1';\r\n"
 check "sql update ignores drop and create; two mobile columns" $?

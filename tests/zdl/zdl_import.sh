@@ -76,11 +76,14 @@ printf 'x\r\nFirst Name;Last Name\r\nAnn;Lee\r\n' > "$tmp/s.csv"
 grep -qx 'imported: 1' "$tmp/msg" && [ "$(fields "$tmp/out.zdl" 0 0 1)" = '["Ann", "Lee", 0]' ]
 check "--header names the columns with the first line after --skip" $?
 
-# Encodings: guessed, or named; characters the book cannot hold become "?".
+# Encodings: guessed, or named. A new book is UTF-8 and keeps every
+# character; a Windows-1252 book (three.zdl) turns the others into "?".
 printf 'Zo\xc3\xab;\xc5\x81ukasz;\r\n' > "$tmp/u.csv"
 "$zdl" import csv "$tmp/empty.zdl" "$tmp/u.csv" "$tmp/out.zdl" --columns 1,2 > "$tmp/msg" 2> "$tmp/err"
-grep -qx 'encoding: UTF-8' "$tmp/msg" && [ "$(fields "$tmp/out.zdl" 0 0 1)" = '["Zoë", "?ukasz", 0]' ]
-check "UTF-8 guessed and converted" $?
+grep -qx 'encoding: UTF-8' "$tmp/msg" && [ "$(fields "$tmp/out.zdl" 0 0 1)" = '["Zoë", "Łukasz", 0]' ] && [ ! -s "$tmp/err" ]
+check "UTF-8 guessed and kept whole in a UTF-8 book" $?
+"$zdl" import csv "$tmp/three.zdl" "$tmp/u.csv" "$tmp/out.zdl" --columns 1,2 > "$tmp/msg" 2> "$tmp/err"
+[ "$(fields "$tmp/out.zdl" 3 0 1)" = '["Zoë", "?ukasz", 0]' ]; check "UTF-8 converted into a Windows-1252 book" $?
 grep -q 'warning: 1 characters the book.s code page cannot hold became "?"' "$tmp/err"; check "replacements are told" $?
 "$zdl" import csv "$tmp/empty.zdl" "$tmp/u.csv" "$tmp/out.zdl" --columns 1 --encoding windows-1252 > /dev/null
 [ "$(fields "$tmp/out.zdl" 0 0)" = '["ZoÃ«", 0]' ]; check "--encoding overrides the guess" $?
@@ -135,7 +138,10 @@ check "a second home fax goes to the notes, not to the company fax" $?
 # book's code page holds none of its letters, each a counted "?".
 printf 'BEGIN:VCARD\r\nVERSION:2.1\r\nN:\330\345\342\367\345\355\352\356;\302\263\362\340\353\263\351;\316\353\345\352\361\340\355\344\360\356\342\350\367\r\nFN:\302\263\362\340\353\263\351 \330\345\342\367\345\355\352\356\r\nADR;HOME:;;\342\363\353. \325\360\345\371\340\362\350\352, 22;\312\350\277\342;;01001;\323\352\360\340\277\355\340\r\nNOTE:\307\363\361\362\360\263\367 \363 \367\345\362\342\345\360 \356 \344\345\361\377\362\263\351 \360\340\355\352\363\r\nEND:VCARD\r\n' > "$tmp/cyr.vcf"
 "$zdl" import vcard "$tmp/empty.zdl" "$tmp/cyr.vcf" "$tmp/cyr.zdl" > /dev/null 2> "$tmp/err"
-[ "$(fields "$tmp/cyr.zdl" 0 0 1 5)" = '["??????? ?????????????", "????????", "????", 0]' ]
+[ "$(fields "$tmp/cyr.zdl" 0 0 1 5)" = '["Віталій Олександрович", "Шевченко", "Київ", 0]' ] && [ ! -s "$tmp/err" ]
+check "a Windows-1251 card keeps its letters in a UTF-8 book" $?
+"$zdl" import vcard "$tmp/three.zdl" "$tmp/cyr.vcf" "$tmp/cyr.zdl" > /dev/null 2> "$tmp/err"
+[ "$(fields "$tmp/cyr.zdl" 3 0 1 5)" = '["??????? ?????????????", "????????", "????", 0]' ]
 check "a Windows-1251 card is not read as Latin letters" $?
 grep -q 'warning: 77 characters the book.s code page cannot hold became "?"' "$tmp/err"; check "its letters are counted" $?
 
