@@ -103,6 +103,7 @@ private slots:
     void offersTabAndTheUsualDelimiters();
     void showsTheCardsOfAVCardFile();
     void keepsItsShapeAndScrollsToTheLastColumn();
+    void keepsEveryScriptInAUtf8Book();
     void modelPassesTheTester();
 };
 
@@ -481,6 +482,31 @@ void TestImportWindow::keepsItsShapeAndScrollsToTheLastColumn()
     QCOMPARE(d->width(), width);
     QCOMPARE(d->okButton()->size(), ok);
     QCOMPARE(d->cancelButton()->size(), cancel);
+}
+
+void TestImportWindow::keepsEveryScriptInAUtf8Book()
+{
+    // A new book is UTF-8: the preview and the contacts keep every letter.
+    Fixture f;
+    TFZandolin &w = f.start();
+    QCOMPARE(w.document().codec().page(), CodePage::Utf8);
+    const QString path = writeFile(f, "names.csv", "\xc5\x81ukasz;\xd0\x90\xd0\xbd\xd0\xbd\xd0\xb0;\r\n");
+    QString shown;
+    const ModalAnswer answer([&](QWidget *dialog) {
+        auto *d = qobject_cast<TFImport *>(dialog);
+        QVERIFY(d);
+        d->fileEdit()->setText(path);
+        shown = cellText(d, 0, 0) + u' ' + cellText(d, 0, 1);
+        QVERIFY(!d->noticeLabel()->isVisibleTo(d)); // nothing replaced
+        assign(d, 0, 1);
+        assign(d, 1, 2);
+        click(d, "CorelButton2");
+    });
+    triggerAction(w.action(Cmd::Import));
+    QVERIFY(answer.asked());
+    QCOMPARE(shown, QStringLiteral("\u0141ukasz \u0410\u043d\u043d\u0430"));
+    QCOMPARE(w.book().Book[0].text(TEnreg::Name), "\xc5\x81ukasz");
+    QCOMPARE(w.book().Book[0].text(TEnreg::Surname), "\xd0\x90\xd0\xbd\xd0\xbd\xd0\xb0");
 }
 
 void TestImportWindow::modelPassesTheTester()
