@@ -566,7 +566,7 @@ void TestFileCommands::properties()
     auto shown = [&w] {
         QStringList values;
         const ModalAnswer modal2([&values](QWidget *d) {
-            for (const char *n : {"NameValue", "SizeValue", "FormatValue"})
+            for (const char *n : {"NameValue", "SizeValue", "FormatValue", "CodePageValue"})
                 values << d->findChild<QLabel *>(QLatin1String(n))->text();
             click(d, "ButtonOk");
         });
@@ -574,15 +574,22 @@ void TestFileCommands::properties()
         return values;
     };
 
-    QCOMPARE(shown(), (QStringList{"NA", "NA", "NA"}));
+    // A new book has no file, and the code page of new books.
+    QCOMPARE(shown(), (QStringList{"NA", "NA", "NA", "UTF-8"}));
 
     Dialogs::Test::setNextFileName(path);
     triggerAction(w.action(Cmd::Open));
     QCOMPARE(shown(), (QStringList{path, QString::number(foreign.size()) + " bytes",
-                                   QString::fromUtf8("Other book 2.0 \u00e9t\u00e9")}));
+                                   QString::fromUtf8("Other book 2.0 \u00e9t\u00e9"), "UTF-8"}));
 
     QFile::remove(path);
-    QCOMPARE(shown(), (QStringList{path, "-1 bytes", QString::fromUtf8("Other book 2.0 \u00e9t\u00e9")}));
+    QCOMPARE(shown(), (QStringList{path, "-1 bytes", QString::fromUtf8("Other book 2.0 \u00e9t\u00e9"), "UTF-8"}));
+
+    // A book made on Windows shows its code page.
+    const QString old = f.writeBook("old.zdl", {contact("Jos\xe9", "Lee")});
+    Dialogs::Test::setNextFileName(old);
+    triggerAction(w.action(Cmd::Open));
+    QCOMPARE(shown().last(), QStringLiteral("Windows-1252"));
 }
 
 void TestFileCommands::printerSetupUsesKeptPrinter()
