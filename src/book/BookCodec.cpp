@@ -69,18 +69,19 @@ bool BookCodec::isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+QString BookCodec::decodeEither(QByteArrayView bytes)
+{
+    return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : Codec::decode(bytes);
+}
+
 CodePage BookCodec::detect(std::span<const TEnreg> records, CodePage unknown)
 {
     static const ByteScan::Stops high({}, true);
     bool anyHigh = false;
     for (const TEnreg &r : records) {
         // Most records are plain ASCII: one look at the whole record first.
-        bool recordHigh = false;
-        for (int s = 0; s < TEnreg::TextCount && !recordHigh; ++s) {
-            const QByteArrayView t = r.text(s);
-            recordHigh = ByteScan::firstStop(t.data(), t.size(), high) < t.size();
-        }
-        if (!recordHigh)
+        const QByteArrayView all = r.allTexts();
+        if (ByteScan::firstStop(all.data(), all.size(), high) == all.size())
             continue;
         anyHigh = true;
         for (int s = 0; s < TEnreg::TextCount; ++s)

@@ -49,6 +49,11 @@ public:
     static CodePage detect(std::span<const TEnreg> records, CodePage unknown);
     // Whether `bytes` are valid UTF-8 (no overlong forms, no surrogates).
     static bool isValidUtf8(QByteArrayView bytes);
+    // A text of a file beside a book that the Windows version may have
+    // written (the call log): valid UTF-8 read as UTF-8, anything else as
+    // Windows-1252, text by text, so an old file reads right beside a
+    // book converted since.
+    static QString decodeEither(QByteArrayView bytes);
 
     // The code page named by a settings value or a command-line word
     // ("utf-8", "UTF8", "windows-1252", "cp1252"); false for another word.

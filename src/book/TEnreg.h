@@ -105,6 +105,12 @@ public:
 
     // Bytes of text held (no header), for benchmarks and sanity checks.
     qsizetype textBytes() const;
+    // Every text one after another, in slot order: one look at a whole
+    // record for readers that search all its texts.
+    QByteArrayView allTexts() const
+    {
+        return m_block.isEmpty() ? QByteArrayView() : QByteArrayView(m_block).sliced(HeaderBytes);
+    }
 
 private:
     // Readers walk many records: these stay inline.

@@ -101,6 +101,10 @@ void TestCodePage::decodesAndEncodes()
     QVERIFY(BookCodec::fromName(u"windows-1252", p) && p == CodePage::Windows1252);
     QVERIFY(BookCodec::fromName(u"cp1252", p) && p == CodePage::Windows1252);
     QVERIFY(!BookCodec::fromName(u"latin9", p));
+    // Texts of the files beside a book, one by one.
+    QCOMPARE(BookCodec::decodeEither("Jos\xc3\xa9"), QStringLiteral("Jos\u00e9"));
+    QCOMPARE(BookCodec::decodeEither("Jos\xe9"), QStringLiteral("Jos\u00e9"));
+    QCOMPARE(BookCodec::decodeEither("\x80 5"), QStringLiteral("\u20ac 5"));
 }
 
 void TestCodePage::documentDecidesOnLoadAndFollowsTheSetting()

@@ -74,6 +74,15 @@ void TestCodePageExchange::csvAndSqlInEitherEncoding()
     QVERIFY(sql.ok);
     QVERIFY(sql.value.contains("VALUES ('\xc5\x81ukasz', '1')"));
     QVERIFY(!sql.value.startsWith("\xef\xbb\xbf"));
+
+    // The UTF-8 file reads back into a UTF-8 book as it was.
+    o.encoding = ExportEncoding::Encoding::Utf8;
+    csv = CsvExport::build(utf8Book(), both, o);
+    Result<CsvImport::Source> back = CsvImport::fromBytes(csv.value, {}, CodePage::Utf8);
+    QVERIFY(back.ok);
+    QCOMPARE(back.value.encoding, QByteArray("UTF-8"));
+    const CsvImport::Table t = CsvImport::Table::parse(back.value.text, {});
+    QVERIFY(CsvImport::records(t, std::vector<int>{1, 2}, CsvImport::defaultChecks(t)) == utf8Book());
 }
 
 void TestCodePageExchange::vcardOutAndInKeepEveryCharacter()
