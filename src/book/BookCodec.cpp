@@ -4,6 +4,7 @@
 #include "core/ByteScan.h"
 #include "core/Codec.h"
 #include "core/Result.h"
+#include "core/Utf8.h"
 
 #include <array>
 
@@ -33,40 +34,7 @@ bool BookCodec::canEncode(QStringView text) const
 
 bool BookCodec::isValidUtf8(QByteArrayView bytes)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype n = bytes.size();
-    static const ByteScan::Stops high({}, true);
-    qsizetype i = 0;
-    while (i < n) {
-        i += ByteScan::firstStop(bytes.data() + i, n - i, high);
-        if (i >= n)
-            break;
-        const unsigned char c = p[i];
-        int need;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            need = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            need = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            need = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (int k = 1; k <= need; ++k) {
-            if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if ((need == 2 && cp < 0x800) || (need == 3 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += need + 1;
-    }
-    return true;
+    return Utf8::isValid(bytes);
 }
 
 QString BookCodec::decodeEither(QByteArrayView bytes)

@@ -2,6 +2,7 @@
 
 #include "core/ByteScan.h"
 #include "core/Codec.h"
+#include "core/Utf8.h"
 
 #include <QStringDecoder>
 
@@ -71,51 +72,6 @@ bool isBookName(QByteArrayView name)
     return equalsNoCase(name, "windows-1252") || equalsNoCase(name, "cp1252") || equalsNoCase(name, "x-cp1252");
 }
 
-// Length of the well-formed UTF-8 sequence at p (1 to 4), decoding it into
-// cp; 0 when the bytes there are not one. `max` bytes are available.
-int utf8Sequence(const unsigned char *p, qsizetype max, char32_t &cp, int &badLength)
-{
-    const unsigned char b = p[0];
-    int need;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        need = 1;
-        cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        need = 2;
-        cp = b & 0x0F;
-        if (b == 0xE0)
-            lo = 0xA0;
-        else if (b == 0xED)
-            hi = 0x9F; // no surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        need = 3;
-        cp = b & 0x07;
-        if (b == 0xF0)
-            lo = 0x90;
-        else if (b == 0xF4)
-            hi = 0x8F; // nothing past U+10FFFF
-    } else {
-        badLength = 1;
-        return 0;
-    }
-    // The longest prefix of a valid sequence counts as one bad character.
-    for (int k = 1; k <= need; ++k) {
-        if (k >= max) {
-            badLength = k;
-            return 0;
-        }
-        const unsigned char c = p[k];
-        const unsigned char l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
-        if (c < l || c > h) {
-            badLength = k;
-            return 0;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    return need + 1;
-}
-
 constexpr ByteScan::Stops HighBytes({}, true);
 
 // Leading bytes below 0x80.
@@ -133,7 +89,10 @@ void markReplaced(BookText &t, qsizetype pos, qsizetype capacity)
     ++t.replaced;
 }
 
-void utf8ToBook(QByteArrayView in, BookText &t)
+// UTF-8 into the book's code page: into Windows-1252 each character it
+// holds becomes its byte, into UTF-8 each stays as it is; a character
+// Windows-1252 cannot hold, and a malformed sequence, becomes '?'.
+void utf8Into(QByteArrayView in, BookText &t, bool keepUtf8)
 {
     QByteArray &out = t.text;
     out.resize(in.size()); // never longer than the UTF-8
@@ -151,9 +110,11 @@ void utf8ToBook(QByteArrayView in, BookText &t)
             break;
         char32_t cp = 0;
         int bad = 0;
-        const int len = utf8Sequence(p + i, n - i, cp, bad);
-        const int b = len > 0 ? bookByte(cp) : -1;
-        if (b >= 0) {
+        const int len = Utf8::sequence(p + i, n - i, cp, bad);
+        if (len > 0 && keepUtf8) {
+            std::memcpy(o + w, p + i, size_t(len));
+            w += len;
+        } else if (const int b = len > 0 ? bookByte(cp) : -1; b >= 0) {
             o[w++] = char(b);
         } else {
             o[w] = '?';
@@ -163,6 +124,16 @@ void utf8ToBook(QByteArrayView in, BookText &t)
         i += len > 0 ? len : bad;
     }
     out.truncate(w);
+}
+
+void utf8ToBook(QByteArrayView in, BookText &t)
+{
+    utf8Into(in, t, false);
+}
+
+void utf8ToUtf8(QByteArrayView in, BookText &t)
+{
+    utf8Into(in, t, true);
 }
 
 void stringToBook(QStringView s, BookText &t)
@@ -226,40 +197,6 @@ void singleByteToBook(QByteArrayView in, const std::vector<int> &table, BookText
             markReplaced(t, i, in.size());
         }
     }
-}
-
-// UTF-8 into a UTF-8 book: kept as it is, but for malformed sequences.
-void utf8ToUtf8(QByteArrayView in, BookText &t)
-{
-    QByteArray &out = t.text;
-    out.resize(in.size());
-    char *o = out.data();
-    qsizetype w = 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(in.data());
-    const qsizetype n = in.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype run = asciiRun(p + i, n - i);
-        std::memcpy(o + w, p + i, size_t(run));
-        w += run;
-        i += run;
-        if (i >= n)
-            break;
-        char32_t cp = 0;
-        int bad = 0;
-        const int len = utf8Sequence(p + i, n - i, cp, bad);
-        if (len > 0) {
-            std::memcpy(o + w, p + i, size_t(len));
-            w += len;
-            i += len;
-        } else {
-            o[w] = '?';
-            markReplaced(t, w, in.size());
-            ++w;
-            i += bad;
-        }
-    }
-    out.truncate(w);
 }
 
 // Text into a UTF-8 book: every character kept; the decoder's mark for
@@ -377,21 +314,7 @@ bool bookCodePageReadsAsWell(QByteArrayView guess, const std::array<qsizetype, 2
 
 bool isUtf8(QByteArrayView bytes)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        i += asciiRun(p + i, n - i);
-        if (i >= n)
-            break;
-        char32_t cp = 0;
-        int bad = 0;
-        const int len = utf8Sequence(p + i, n - i, cp, bad);
-        if (len == 0)
-            return false;
-        i += len;
-    }
-    return true;
+    return Utf8::isValid(bytes);
 }
 
 Utf8Shape utf8Shape(QByteArrayView bytes)
@@ -406,7 +329,7 @@ Utf8Shape utf8Shape(QByteArrayView bytes)
             break;
         char32_t cp = 0;
         int bad = 0;
-        const int len = utf8Sequence(p + i, n - i, cp, bad);
+        const int len = Utf8::sequence(p + i, n - i, cp, bad);
         if (len == 0) {
             // A sequence that is good as far as the bytes go, cut by their end.
             shape.cutShort = i + bad == n && p[i] >= 0xC2 && p[i] <= 0xF4;

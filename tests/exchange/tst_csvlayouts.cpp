@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include "support/Contacts.h"
+
 namespace {
 
 QString dataFile(const char *name)
@@ -16,26 +18,12 @@ QString dataFile(const char *name)
     return QStringLiteral(ZANDOLIN_TEST_DATA "/layouts/") + QLatin1String(name);
 }
 
-// A record as "n=value" for each text that is not empty, by caption number.
+// A record as "n=value" for each text that is not empty, by caption
+// number, a line break shown as "\\n".
 QString render(const TEnreg &r)
 {
-    QStringList parts;
-    for (int n = 1; n <= FieldTable::ContactFieldCount; ++n) {
-        const FieldInfo &f = *FieldTable::byNumber(n);
-        QByteArray v;
-        if (f.isChildren()) {
-            QByteArrayList kids;
-            for (int c = 0; c < TEnreg::ChildCount; ++c)
-                if (!r.child(c).isEmpty())
-                    kids << r.child(c).toByteArray();
-            v = kids.join('/');
-        } else {
-            v = r.textCopy(f.slot);
-        }
-        if (!v.isEmpty())
-            parts << QString::number(n) + u'=' + Codec::decode(v).replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    }
-    return parts.join(QStringLiteral(" | "));
+    return TestSupport::renderRecord(
+        r, [](QByteArrayView v) { return Codec::decode(v); }, QStringLiteral("\\n"));
 }
 
 struct Imported

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/Contacts.h"
+
 namespace {
 
 QString dataFile(const char *name)
@@ -18,27 +20,9 @@ QString dataFile(const char *name)
     return QStringLiteral(ZANDOLIN_TEST_DATA "/") + QLatin1String(name);
 }
 
-// A record as "n=value" for each field that is not empty, by caption
-// number, joined by " | "; the children joined by "/".
 QString render(const TEnreg &r)
 {
-    QStringList parts;
-    for (int n = 1; n <= FieldTable::ContactFieldCount; ++n) {
-        const FieldInfo &f = *FieldTable::byNumber(n);
-        QByteArray v;
-        if (f.isChildren()) {
-            QByteArrayList kids;
-            for (int c = 0; c < TEnreg::ChildCount; ++c)
-                if (!r.child(c).isEmpty())
-                    kids << r.child(c).toByteArray();
-            v = kids.join('/');
-        } else {
-            v = r.textCopy(f.slot);
-        }
-        if (!v.isEmpty())
-            parts << QString::number(n) + u'=' + Codec::decode(v);
-    }
-    return parts.join(QStringLiteral(" | "));
+    return TestSupport::renderRecord(r);
 }
 
 // One card of vCard 3.0 around `body`, whose lines end in "\n".

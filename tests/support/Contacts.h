@@ -3,10 +3,13 @@
 // Contacts and book files for tests: one contact builder for every test.
 
 #include "book/BookFile.h"
+#include "book/FieldTable.h"
 #include "book/TEnreg.h"
+#include "core/Codec.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QStringList>
 
 #include <vector>
 
@@ -53,6 +56,37 @@ inline QByteArray fileBytes(const QString &path)
 inline std::vector<TEnreg> readBook(const QString &path)
 {
     return BookFile::read(path).value.records;
+}
+
+// A record as "n=value" for each field that is not empty, by caption
+// number, joined by " | "; the children joined by "/". Texts are read as
+// Windows-1252 unless `decode` says otherwise; `lineBreak` stands for each
+// CR LF.
+template <typename Decode>
+QString renderRecord(const TEnreg &r, Decode decode, const QString &lineBreak = QStringLiteral("\r\n"))
+{
+    QStringList parts;
+    for (int n = 1; n <= FieldTable::ContactFieldCount; ++n) {
+        const FieldInfo &f = *FieldTable::byNumber(n);
+        QByteArray v;
+        if (f.isChildren()) {
+            QByteArrayList kids;
+            for (int c = 0; c < TEnreg::ChildCount; ++c)
+                if (!r.child(c).isEmpty())
+                    kids << r.child(c).toByteArray();
+            v = kids.join('/');
+        } else {
+            v = r.textCopy(f.slot);
+        }
+        if (!v.isEmpty())
+            parts << QString::number(n) + u'=' + decode(v).replace(QStringLiteral("\r\n"), lineBreak);
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+inline QString renderRecord(const TEnreg &r)
+{
+    return renderRecord(r, [](QByteArrayView v) { return Codec::decode(v); });
 }
 
 } // namespace TestSupport
