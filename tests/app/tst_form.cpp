@@ -72,6 +72,7 @@ private slots:
     void characterOutsideTheCodePage();
     void typingAnotherScriptConvertsTheBook();
     void newAndAsciiBooksTakeTheSetting();
+    void theSettingCanKeepNewBooksInWindows1252();
     void birthdayEdit();
     void birthdayEditTakesOnlyRealDates_data();
     void birthdayEditTakesOnlyRealDates();
@@ -411,6 +412,15 @@ void TestForm::newAndAsciiBooksTakeTheSetting()
     typeText(f.edit(4), QStringLiteral("\u0141\u00f3d\u017a \u4e2d"));
     QCOMPARE(f.w->book().Book[0].text(TEnreg::City), QByteArrayView("\xc5\x81\xc3\xb3\x64\xc5\xba \xe4\xb8\xad"));
     QVERIFY(Dialogs::Test::shownMessages().isEmpty());
+}
+
+void TestForm::theSettingCanKeepNewBooksInWindows1252()
+{
+    ListWindow f;
+    QVERIFY(f.open({contact("Anna", "Martin")}, "[Preferences]\r\nNewBookCodePage=Windows-1252\r\n"));
+    QCOMPARE(f.w->document().codec().page(), CodePage::Windows1252);
+    triggerAction(f.w->action(Cmd::New));
+    QCOMPARE(f.w->document().codec().page(), CodePage::Windows1252);
 }
 
 void TestForm::birthdayEdit()
