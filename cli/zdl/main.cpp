@@ -6,6 +6,7 @@
 #include "book/BookDocument.h"
 #include "book/BookFile.h"
 #include "book/BookState.h"
+#include "comm/CallLog.h"
 #include "core/Codec.h"
 #include "crypt/BookCipher.h"
 #include "crypt/BookCrypt.h"
@@ -19,6 +20,7 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -36,7 +38,8 @@ int usage()
                "       zdl encrypt BOOK OUT    (passphrase: first line of standard input)\n"
                "       zdl decrypt BOOK OUT    (passphrase: first line of standard input)\n"
                "       zdl birthdays BOOK [--today YYYY-MM-DD] [--days N]\n"
-               "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n",
+               "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n"
+               "       zdl calls BOOK\n",
                stderr);
     std::fputs(ExportUsage, stderr);
     std::fputs(ImportUsage, stderr);
@@ -159,6 +162,30 @@ int birthdaysCommand(const QStringList &args, QTextStream &out)
 
 // zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]: every text of
 // the book in another code page, as the window converts a book.
+// zdl calls BOOK: the book's call log, a call a line in file order.
+int callsCommand(const QString &bookPath, QTextStream &out)
+{
+    const QString path = CallLog::pathFor(QFileInfo(bookPath).absoluteFilePath());
+    Result<CallLog::Content> log = CallLog::read(path);
+    if (!log)
+        return fail(path, log.message);
+    for (const TLog &e : log.value.entries) {
+        const QDateTime start = CallLog::fromDays(e.Start);
+        const double seconds = e.Duration * 86400.0;
+        out << BookCodec::decodeEither(e.Name) << '\t' << BookCodec::decodeEither(e.Surname) << '\t'
+            << BookCodec::decodeEither(e.Number) << '\t'
+            << (start.isValid() ? start.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QStringLiteral("?")) << '\t'
+            << (std::isfinite(seconds) && std::abs(seconds) < 1e15 ? QString::number(std::llround(seconds))
+                                                                   : QStringLiteral("?"))
+            << '\n';
+    }
+    out.flush();
+    if (!log.value.whole)
+        std::fprintf(stderr, "zdl: %s: warning: the log ends inside an entry; %zu calls read\n", qPrintable(path),
+                     log.value.entries.size());
+    return 0;
+}
+
 const char *const ConvertUsage = "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n";
 
 int convertCommand(const QStringList &args)
@@ -241,6 +268,8 @@ int main(int argc, char *argv[])
     }
     if (cmd == QLatin1String("convert"))
         return convertCommand(args);
+    if (cmd == QLatin1String("calls") && args.size() == 2)
+        return callsCommand(args[1], out);
     if (cmd == QLatin1String("copy") && args.size() == 3) {
         Result<BookContent> book = BookFile::read(args[1]);
         if (!book)
