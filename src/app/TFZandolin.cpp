@@ -12,6 +12,7 @@
 #include "app/TFExit.h"
 #include "app/TFProperties.h"
 #include "app/WindowSettings.h"
+#include "comm/CommCommands.h"
 #include "crypt/TFCrypt.h"
 #include "exchange/ExportCommands.h"
 #include "exchange/ImportCommands.h"
@@ -326,6 +327,10 @@ void TFZandolin::createControllers()
     connect(action(Cmd::Export), &QAction::triggered, m_export, &ExportCommands::TBExportClick);
     m_import = new ImportCommands({m_doc, m_texts, this, [this](const QString &t) { showStatusNotice(t); }}, this);
     connect(action(Cmd::Import), &QAction::triggered, m_import, &ImportCommands::TBImportClick);
+
+    m_comm = new CommCommands({m_doc, m_texts, this, [this] { return selectedRecord(); }}, this);
+    connect(action(Cmd::Copy), &QAction::triggered, m_comm, &CommCommands::TBCopyClick);
+    connect(action(Cmd::Write), &QAction::triggered, m_comm, &CommCommands::TBWriteClick);
 
     m_help = new HelpCommands(m_paths, this, this);
     connect(action(Cmd::HelpIndex), &QAction::triggered, m_help, &HelpCommands::TBHelpClick);

@@ -17,6 +17,7 @@
 #include <array>
 
 class ExportCommands;
+class CommCommands;
 class ImportCommands;
 class FileCommands;
 class HelpCommands;
@@ -89,6 +90,7 @@ public:
     HelpCommands &help() const { return *m_help; }
     ExportCommands &exportCommands() const { return *m_export; }
     ImportCommands &importCommands() const { return *m_import; }
+    CommCommands &commCommands() { return *m_comm; }
     // The contacts the last export or print covers.
     const OutputListState &outputList() const { return m_output; }
     TFExit *exitPrompt() const { return m_exit; }
@@ -176,6 +178,7 @@ private:
     HelpCommands *m_help = nullptr;
     ExportCommands *m_export = nullptr;
     ImportCommands *m_import = nullptr;
+    CommCommands *m_comm = nullptr;
     OutputListState m_output;
 
     CategorySet m_categories;

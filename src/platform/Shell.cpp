@@ -26,6 +26,11 @@ bool hand(const QUrl &url)
 
 namespace Shell {
 
+bool openTextFile(const QString &path)
+{
+    return hand(QUrl::fromLocalFile(path));
+}
+
 bool openWeb(const QString &address)
 {
     QString text = address.trimmed();

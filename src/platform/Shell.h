@@ -12,6 +12,9 @@ namespace Shell {
 bool openWeb(const QString &address);
 // A mailto: link built from a percent-encoded address.
 bool openMail(const QString &address);
+// A plain-text file this program has just made, in the desktop's default
+// text editor.
+bool openTextFile(const QString &path);
 
 namespace Test {
 // While recording, nothing is handed to the desktop; the URLs are kept.
