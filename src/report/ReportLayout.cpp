@@ -91,6 +91,10 @@ public:
             ++m_record;
             if (m_record > MaxRecords)
                 return Result<Document>::failure(QStringLiteral("the data set does not end"));
+            if (m_ops > m_options.maxOps)
+                return Result<Document>::failure(QStringLiteral("the report would take more than %1 drawing "
+                                                                "operations; print fewer contacts or items")
+                                                     .arg(m_options.maxOps));
             if (data.present) {
                 std::vector<QString> texts = fill(data);
                 const double h = measure(data, texts);
@@ -168,6 +172,7 @@ private:
             if (item.type == Item::Type::Text && band.autoHeight && item.wrap)
                 op.box.setHeight(std::max(item.box.height(), height - item.box.y()));
             ops.push_back(std::move(op));
+            ++m_ops;
         }
     }
 
@@ -255,6 +260,7 @@ private:
     double m_bodyBottom = 0;
     bool m_pageHasBody = false;
     int m_record = 0;
+    qint64 m_ops = 0;
 };
 
 QString Document::displayed(QString text)

@@ -70,6 +70,11 @@ private:
     std::vector<Page> m_pages;
 };
 
+// More drawing operations than this (some 500 MB of pages) make a run fail
+// rather than exhaust the memory, as 500 items a contact in a large book
+// would. The phone list of 100,000 contacts takes 700,000.
+inline constexpr qint64 MaxOps = 5'000'000;
+
 struct LayoutOptions
 {
     // What [DATE] and [TIME] print.
@@ -77,10 +82,11 @@ struct LayoutOptions
     // Called every few hundred records with the number done so far;
     // returning false cancels the run.
     std::function<bool(int records)> progress;
+    qint64 maxOps = MaxOps;
 };
 
-// Runs a template over a data set. Fails only when cancelled or when the
-// data set does not end.
+// Runs a template over a data set. Fails only when cancelled, when the data
+// set does not end or when the pages would hold more than MaxOps operations.
 Result<Document> layout(const Template &t, const DataSource &source, const LayoutOptions &options = {});
 
 // The pages as a PDF file, through the checked save.

@@ -102,6 +102,7 @@ private slots:
     void variables();
     void startsAtTheFirstRecord();
     void cancels();
+    void refusesTooLargeReports();
     void paintsAPdf();
 };
 
@@ -419,6 +420,20 @@ void TestReport::cancels()
     QVERIFY(!d.ok);
     QCOMPARE(d.message, QStringLiteral("Cancelled"));
     QCOMPARE(seen, QList<int>({256, 512}));
+}
+
+void TestReport::refusesTooLargeReports()
+{
+    Template t = list(1);
+    t.band(BandKind::Data).items.assign(MaxItemsPerBand, text("[Name]"));
+    Names n{numbered(30)};
+    LayoutOptions o;
+    o.maxOps = 10 * MaxItemsPerBand;
+    Result<Document> d = layout(t, n.source(), o);
+    QVERIFY(!d.ok);
+    QVERIFY2(d.message.contains(QLatin1String("drawing operations")), qPrintable(d.message));
+    n.names = numbered(10);
+    QVERIFY(layout(t, n.source(), o).ok);
 }
 
 void TestReport::paintsAPdf()
