@@ -148,6 +148,8 @@ void TestReport::shippedTemplatesLoad_data()
     // 27 rows under the title, then 28 a page.
     QTest::newRow("phone list") << "Phone list.frf" << 10 << 1;
     QTest::newRow("phone list, many") << "Phone list.frf" << 200 << 8;
+    // Five 52 mm cards a page.
+    QTest::newRow("contact cards") << "Contact cards.frf" << 11 << 3;
 }
 
 void TestReport::shippedTemplatesLoad()
