@@ -2,6 +2,7 @@
 #include "CliCommon.h"
 #include "ExportCommand.h"
 #include "ImportCommand.h"
+#include "PrintCommand.h"
 #include "book/BookCodec.h"
 #include "book/BookDocument.h"
 #include "book/BookFile.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,7 +24,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 using Cli::fail;
@@ -43,6 +47,7 @@ int usage()
                stderr);
     std::fputs(ExportUsage, stderr);
     std::fputs(ImportUsage, stderr);
+    std::fputs(PrintUsage, stderr);
     return 2;
 }
 
@@ -233,8 +238,14 @@ int convertCommand(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // Printing needs fonts and painting, never a display: without a
+    // platform chosen, it draws offscreen (a cron job, a shell over ssh).
+    const bool printing = argc > 1 && std::strcmp(argv[1], "print") == 0;
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app = printing ? std::make_unique<QGuiApplication>(argc, argv)
+                                                           : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return usage();
     const QString cmd = args[0];
@@ -293,5 +304,7 @@ int main(int argc, char *argv[])
         return exportCommand(args);
     if (cmd == QLatin1String("import"))
         return importCommand(args);
+    if (printing)
+        return printCommand(args);
     return usage();
 }
