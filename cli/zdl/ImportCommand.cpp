@@ -198,6 +198,15 @@ int importCsv(const Args &a)
     if (!source)
         return fail(csvPath, source.message);
     warnReplaced(csvPath, source.value.text.replaced);
+    if (a.header && (!delimiter || !a.quoted)) {
+        // Read as the dialog reads a file: what is not said is guessed from
+        // the first lines.
+        const CsvImport::Guess g = CsvImport::guess(source.value.text.text);
+        if (!delimiter)
+            options.delimiter = g.delimiter;
+        if (!a.quoted)
+            options.quoted = g.quoted;
+    }
     const CsvImport::Table table = CsvImport::Table::parse(source.value.text, options);
     std::vector<ColumnRoles::Role> roles;
     if (a.header) {

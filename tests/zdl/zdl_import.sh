@@ -71,6 +71,10 @@ grep -q 'warning: 1 values had no field of their kind and went to the notes' "$t
 "$zdl" import csv "$tmp/empty.zdl" "$layouts/thunderbird.csv" "$tmp/out.zdl" --header --delimiter , > /dev/null
 [ "$(fields "$tmp/out.zdl" 0 0 4 16)" = '["Marie", "1 rue Pierre\r\nFlat A", "07/11/1867", 0]
 ["Just Display", "", "", 0]' ]; check "year, month and day make one birthday; a name to show" $?
+"$zdl" import csv "$tmp/empty.zdl" "$layouts/google.csv" "$tmp/out2.zdl" --header > /dev/null 2>&1
+[ "$(fields "$tmp/out2.zdl" 0 0 1 16)" = '["Ann Mary", "Lee Jr.", "14/03/1985", 0]
+["Bob", "", "--06-01", 0]' ]
+check "--header guesses the delimiter and quoting it is not given" $?
 printf 'x\r\nFirst Name;Last Name\r\nAnn;Lee\r\n' > "$tmp/s.csv"
 "$zdl" import csv "$tmp/empty.zdl" "$tmp/s.csv" "$tmp/out.zdl" --header --skip 1 > "$tmp/msg"
 grep -qx 'imported: 1' "$tmp/msg" && [ "$(fields "$tmp/out.zdl" 0 0 1)" = '["Ann", "Lee", 0]' ]
