@@ -56,13 +56,18 @@ void Settings::read(const IniFile &ini, const AppPaths &paths)
         Col3 = defaults.Col3;
     // The folders the dialogs start in: the program's "Files" folder, or
     // the stored folder (the program folder when none is stored).
-    const auto folder = [&](int option, const QString &stored) { return option == 0 ? paths.filesDir() : stored; };
+    const auto folder = [&](int option, const QString &stored) {
+        return option == 0 ? paths.defaultBookFolder() : stored;
+    };
+    // An installed program's own folders are not the user's: its dialogs
+    // start in the documents folder.
+    const QString start = paths.layout() == AppPaths::Layout::Portable ? paths.programDir() : paths.defaultBookFolder();
     if (LoadFolder.isEmpty())
-        LoadFolder = paths.programDir();
+        LoadFolder = start;
     if (ExportFolder.isEmpty())
-        ExportFolder = paths.programDir();
+        ExportFolder = start;
     if (ImportFolder.isEmpty())
-        ImportFolder = paths.programDir();
+        ImportFolder = start;
     loadDir = folder(FolderOptionLoad, LoadFolder);
     if (SameFolder) {
         exportDir = importDir = loadDir;
