@@ -2,6 +2,7 @@
 #include "core/AppPaths.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -11,6 +12,15 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zandolin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zandolin"));
+    QApplication::setApplicationVersion(QStringLiteral(ZANDOLIN_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.zandolin.Zandolin"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A desktop address book."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("book"), QStringLiteral("The address book (.zdl) to open."),
+                                 QStringLiteral("[book]"));
+    parser.process(app);
     QString problem;
     const AppPaths paths = AppPaths::forRunningProgram(&problem);
     if (!paths.isValid()) {
@@ -23,7 +33,7 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Zandolin"), s.message);
         return 1;
     }
-    TFZandolin window(paths, QApplication::arguments().mid(1));
+    TFZandolin window(paths, parser.positionalArguments());
     window.show();
     return app.exec();
 }

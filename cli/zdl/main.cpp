@@ -249,6 +249,10 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return usage();
     const QString cmd = args[0];
+    if (cmd == QLatin1String("--version") && args.size() == 1) {
+        std::printf("zdl %s\n", ZANDOLIN_VERSION);
+        return 0;
+    }
     QTextStream out(stdout);
 
     if ((cmd == QLatin1String("info") || cmd == QLatin1String("dump")) && args.size() == 2) {

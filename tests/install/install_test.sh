@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$p" > /dev/null; check "cmake --install succe
 for f in bin/zandolin bin/zdl share/zandolin/languages/English.lang share/zandolin/languages/French.lang \
          share/zandolin/help share/zandolin/Template share/zandolin/Files/Sample.zdl \
          share/applications/$id.desktop share/mime/packages/$id.xml share/metainfo/$id.metainfo.xml \
-         share/icons/hicolor/scalable/apps/$id.svg; do
+         share/icons/hicolor/scalable/apps/$id.svg share/man/man1/zdl.1 share/man/man1/zandolin.1; do
   [ -e "$p/$f" ]; check "installs $f" $?
 done
 if command -v desktop-file-validate > /dev/null; then
@@ -26,6 +26,15 @@ fi
 if command -v xmllint > /dev/null; then
   xmllint --noout "$p/share/mime/packages/$id.xml"; check "the file type is well-formed XML" $?
 fi
+
+if command -v man > /dev/null; then
+  for page in zdl zandolin; do
+    [ -z "$(MANWIDTH=80 man -l --warnings "$p/share/man/man1/$page.1" 2>&1 > /dev/null)" ]; check "man page $page renders without warnings" $?
+  done
+fi
+"$p/bin/zdl" --version | grep -qx 'zdl [0-9.]*'; check "zdl --version" $?
+QT_QPA_PLATFORM=offscreen "$p/bin/zandolin" --version | grep -q 'Zandolin [0-9.]*'; check "zandolin --version" $?
+QT_QPA_PLATFORM=offscreen "$p/bin/zandolin" --help | grep -q 'book'; check "zandolin --help" $?
 
 ( cd "$p" && find . -type f -exec md5sum {} + | sort ) > "$tmp/before"
 "$p/bin/zdl" info "$p/share/zandolin/Files/Sample.zdl" | grep -q '^records: '; check "the installed zdl reads the installed sample" $?
