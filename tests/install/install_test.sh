@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$p" > /dev/null; check "cmake --install succe
 for f in bin/zandolin bin/zdl share/zandolin/languages/English.lang share/zandolin/languages/French.lang \
          share/zandolin/help share/zandolin/Template share/zandolin/Files/Sample.zdl \
          share/applications/$id.desktop share/mime/packages/$id.xml share/metainfo/$id.metainfo.xml \
-         share/icons/hicolor/scalable/apps/$id.svg share/man/man1/zdl.1 share/man/man1/zandolin.1; do
+         share/icons/hicolor/scalable/apps/$id.svg share/man/man1/zdl.1.gz share/man/man1/zandolin.1.gz share/doc/zandolin/copyright; do
   [ -e "$p/$f" ]; check "installs $f" $?
 done
 if command -v desktop-file-validate > /dev/null; then
@@ -29,7 +29,7 @@ fi
 
 if command -v man > /dev/null; then
   for page in zdl zandolin; do
-    [ -z "$(MANWIDTH=80 man -l --warnings "$p/share/man/man1/$page.1" 2>&1 > /dev/null)" ]; check "man page $page renders without warnings" $?
+    [ -z "$(MANWIDTH=80 man -l --warnings "$p/share/man/man1/$page.1.gz" 2>&1 > /dev/null)" ]; check "man page $page renders without warnings" $?
   done
 fi
 "$p/bin/zdl" --version | grep -qx 'zdl [0-9.]*'; check "zdl --version" $?
