@@ -32,8 +32,58 @@ QIcon glyph(const QString &text, QColor colour)
 
 } // namespace
 
+// The freedesktop name of each command's picture, as every program of the
+// desktop shows it.
+const char *themeName(Cmd c)
+{
+    switch (c) {
+    case Cmd::New: return "document-new";
+    case Cmd::Open: return "document-open";
+    case Cmd::Save: return "document-save";
+    case Cmd::SaveAs: return "document-save-as";
+    case Cmd::Import: return "document-import";
+    case Cmd::Export: return "document-export";
+    case Cmd::Lock: return "changes-prevent";
+    case Cmd::Unlock: return "changes-allow";
+    case Cmd::Encrypt: return "channel-secure";
+    case Cmd::Decrypt: return "channel-insecure";
+    case Cmd::Preview: return "document-print-preview";
+    case Cmd::Setup: return "document-page-setup";
+    case Cmd::Properties: return "document-properties";
+    case Cmd::Exit: return "application-exit";
+    case Cmd::Add: return "contact-new";
+    case Cmd::Delete: return "edit-delete";
+    case Cmd::Duplicate: return "edit-copy";
+    case Cmd::Undo: return "edit-undo";
+    case Cmd::Find: return "edit-find";
+    case Cmd::Dial: return "call-start";
+    case Cmd::Mail: return "mail-message-new";
+    case Cmd::Web: return "internet-web-browser";
+    case Cmd::Copy: return "edit-paste";
+    case Cmd::Write: return "accessories-text-editor";
+    case Cmd::History: return "document-open-recent";
+    case Cmd::Preferences: return "preferences-system";
+    case Cmd::HelpIndex: return "help-contents";
+    case Cmd::About: return "help-about";
+    case Cmd::Support: return "help-browser";
+    case Cmd::Birthdays: return "x-office-calendar";
+    default: return nullptr;
+    }
+}
+
 QIcon commandIcon(Cmd c)
 {
+    // The desktop's theme first; a machine without one falls back on an
+    // installed Debian theme, and a name no theme has on our own picture.
+    static const bool fallbackSet = [] {
+        const QString theme = QIcon::themeName();
+        if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(fallbackSet);
+    if (const char *name = themeName(c); name && QIcon::hasThemeIcon(QLatin1String(name)))
+        return QIcon::fromTheme(QLatin1String(name));
     QStyle *s = QApplication::style();
     switch (c) {
     case Cmd::New: return s->standardIcon(QStyle::SP_FileIcon);
