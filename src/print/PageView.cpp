@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,10 @@ double PageView::fittingZoom(bool widthOnly) const
     if (!m_doc)
         return 100;
     // The room the view has once no scroll bar takes any.
-    const QSize room = maximumViewportSize();
+    QSize room = maximumViewportSize();
+    // More rows than one keep the vertical scroll bar in the way.
+    if (pageCount() > m_perRow)
+        room.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     const QSizeF mm = m_doc->pageSize();
     const double perMmAt100 = logicalDpiX() / 25.4;
     const double byWidth = (room.width() - (m_perRow + 1) * Gap) / (m_perRow * mm.width() * perMmAt100) * 100;
