@@ -330,7 +330,7 @@ bool TFPreview::runTemplate(const QString &name)
     progress.setAccessibleName(text("Layout"));
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400);
+    progress.setMinimumDuration(m_progressDelay);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     Report::LayoutOptions options;

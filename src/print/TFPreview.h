@@ -53,6 +53,9 @@ public:
     // Save as PDF need.
     bool hasRun() const { return m_ran; }
 
+    // How long a run lasts before its progress bar shows.
+    void setProgressDelay(int ms) { m_progressDelay = ms; }
+
     void print();
     void savePdf();
 
@@ -75,4 +78,5 @@ private:
     QString m_template;              // the template of the pages on view
     bool m_ran = false;
     bool m_running = false;
+    int m_progressDelay = 400;
 };

@@ -8,6 +8,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -234,6 +236,33 @@ private slots:
             Dialogs::Test::clear();
             QVERIFY(!p.runTemplate(QStringLiteral("Broken")));
             QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
+        }));
+    }
+
+    void cancelStopsALongRun()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3000))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QVERIFY(p.hasRun());
+            p.setProgressDelay(0);
+            Dialogs::Test::clear();
+            QString shown;
+            ModalAnswer cancel([&](QWidget *d) {
+                auto *progress = qobject_cast<QProgressDialog *>(d);
+                QVERIFY(progress);
+                shown = progress->labelText();
+                auto *button = progress->findChild<QPushButton *>();
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+            QVERIFY(!p.runTemplate(QStringLiteral("Phone list")));
+            QVERIFY(cancel.asked());
+            QCOMPARE(shown, QStringLiteral("Laying out the pages..."));
+            // Nothing to say, and nothing to print.
+            QVERIFY(Dialogs::Test::shownMessages().isEmpty());
+            QVERIFY(!p.hasRun());
+            QVERIFY(!p.action("ActionPrint")->isEnabled());
         }));
     }
 
