@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QToolBar>
@@ -113,6 +114,41 @@ private slots:
             QVERIFY(!p.pageView()->accessibleName().isEmpty());
             QVERIFY(!p.zoomBox()->accessibleName().isEmpty());
         }));
+    }
+
+    // Each opening reads section "Preview" of the language file again.
+    void everyOpeningReadsTheTextsAgain()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(2))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QCOMPARE(p.action("ActionZoomIn")->toolTip(), QStringLiteral("Zoom in"));
+            trigger(p, "ActionZoomIn");
+        }));
+        f.writeSettings("[Preferences]\r\nLanguage=French\r\n");
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QCOMPARE(p.action("ActionZoomIn")->toolTip(), QStringLiteral("Zoom avant"));
+            QCOMPARE(p.zoomBox()->text(), QStringLiteral("100 %"));
+            QVERIFY(p.hasRun());
+        }));
+    }
+
+    void printsThroughThePrintDialog()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        const QString out = f.book(QStringLiteral("printed.pdf"));
+        f.window().printer().setOutputFileName(out);
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            ModalAnswer accept([](QWidget *d) {
+                auto *dialog = qobject_cast<QDialog *>(d);
+                QVERIFY(dialog);
+                dialog->accept();
+            });
+            trigger(p, "ActionPrint");
+            QVERIFY(accept.asked());
+        }));
+        QVERIFY(fileBytes(out).startsWith("%PDF"));
     }
 
     void zoomBoxFollowsTheCommands()
