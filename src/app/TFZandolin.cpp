@@ -18,6 +18,7 @@
 #include "exchange/ImportCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/QtTranslations.h"
+#include "print/PrintCommands.h"
 #include "settings/IniFile.h"
 #include "settings/LanguageFiles.h"
 #include "settings/LanguageKeys.h"
@@ -325,6 +326,12 @@ void TFZandolin::createControllers()
                                    [this](const QString &message) { showStatusNotice(message); }},
                                   this);
     connect(action(Cmd::Export), &QAction::triggered, m_export, &ExportCommands::TBExportClick);
+    // Preview takes its contacts as export does, and prints on the printer of Printer setup.
+    m_print = new PrintCommands({m_doc, m_settings, m_texts, m_paths, m_output, this,
+                                 [this] { return m_list->listedRows(); }, [this] { m_editing->putInFirstNameOrder(); },
+                                 [this]() -> QPrinter & { return m_files->printer(); }},
+                                this);
+    connect(action(Cmd::Preview), &QAction::triggered, m_print, &PrintCommands::TBPreviewClick);
     m_import = new ImportCommands({m_doc, m_texts, this, [this](const QString &t) { showStatusNotice(t); }}, this);
     connect(action(Cmd::Import), &QAction::triggered, m_import, &ImportCommands::TBImportClick);
 

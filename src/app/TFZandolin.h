@@ -17,6 +17,7 @@
 #include <array>
 
 class ExportCommands;
+class PrintCommands;
 class CommCommands;
 class ImportCommands;
 class FileCommands;
@@ -89,6 +90,7 @@ public:
     ToolCommands &tools() const { return *m_tools; }
     HelpCommands &help() const { return *m_help; }
     ExportCommands &exportCommands() const { return *m_export; }
+    PrintCommands &printCommands() const { return *m_print; }
     ImportCommands &importCommands() const { return *m_import; }
     CommCommands &commCommands() { return *m_comm; }
     // The contacts the last export or print covers.
@@ -177,6 +179,7 @@ private:
     ToolCommands *m_tools = nullptr;
     HelpCommands *m_help = nullptr;
     ExportCommands *m_export = nullptr;
+    PrintCommands *m_print = nullptr;
     ImportCommands *m_import = nullptr;
     CommCommands *m_comm = nullptr;
     OutputListState m_output;

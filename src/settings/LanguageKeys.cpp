@@ -387,6 +387,12 @@ const LanguageKey kKeys[] = {
     {"Preview", "Button11Caption", "Exit"},
     {"Preview", "Button12Caption", "Open designer"},
     {"Preview", "ListBox", "Availables template"},
+    {"Preview", "ButtonSavePdf", "Save as PDF"},
+    {"Preview", "ButtonFitWidth", "Fit width"},
+    {"Preview", "Zoom", "Zoom"},
+    {"Preview", "Pages", "Pages"},
+    {"Preview", "Layout", "Laying out the pages..."},
+    {"Preview", "PdfFilter", "PDF files"},
 
     // ---- read by the preferences dialog each time it opens
     {"Buttons", "ButtonHelp", "Help"},

@@ -1,0 +1,321 @@
+// The print preview on the real main window: what the Preview command
+// opens, the template list, page and zoom commands, Save as PDF.
+#include "support/Window.h"
+
+#include "print/PageView.h"
+#include "print/PrintCommands.h"
+#include "print/TFPreview.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace TestSupport;
+
+namespace {
+
+const QStringList WithTemplates = {QStringLiteral("languages"), QStringLiteral("help"), QStringLiteral("Template")};
+
+// The shipped templates as the folder lists them, without ".frf".
+QStringList shippedTemplates(const Fixture &f)
+{
+    QStringList names;
+    for (const QString &file : QDir(f.programDir() + QStringLiteral("/Template"))
+                                   .entryList({QStringLiteral("*.frf")}, QDir::Files, QDir::Unsorted))
+        names << file.chopped(4);
+    return names;
+}
+
+QStringList listed(const TFPreview &p)
+{
+    QStringList names;
+    for (int i = 0; i < p.templateList()->topLevelItemCount(); ++i)
+        names << p.templateList()->topLevelItem(i)->text(0);
+    return names;
+}
+
+// Gives the Preview command and runs `check` on the window it opens; true
+// when a window opened.
+bool inPreview(Fixture &f, const std::function<void(TFPreview &)> &check)
+{
+    ModalAnswer answer([&](QWidget *d) {
+        auto *p = qobject_cast<TFPreview *>(d);
+        QVERIFY(p);
+        check(*p);
+    });
+    f.trigger(Cmd::Preview);
+    return answer.asked();
+}
+
+void trigger(TFPreview &p, const char *name)
+{
+    QAction *a = p.action(name);
+    QVERIFY2(a, name);
+    triggerAction(a);
+}
+
+} // namespace
+
+class TestPreviewWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listsTemplatesAndRunsTheFirst()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        const QStringList expected = shippedTemplates(f);
+        QCOMPARE(expected.size(), 3);
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QCOMPARE(listed(p), expected);
+            QCOMPARE(p.templateList()->currentItem(), p.templateList()->topLevelItem(0));
+            QVERIFY(p.hasRun());
+            QVERIFY(p.pageView()->pageCount() >= 1);
+            QCOMPARE(p.zoomBox()->text(), QStringLiteral("100 %"));
+            QVERIFY(p.action("ActionPrint")->isEnabled());
+            QCOMPARE(p.size(), QSize(800, 600));
+            QCOMPARE(p.templateList()->width(), 185);
+            QCOMPARE(p.windowTitle(), QStringLiteral("Print preview"));
+            QCOMPARE(p.templateList()->headerItem()->text(0), QStringLiteral("Available templates"));
+        }));
+    }
+
+    // Every control can be told apart by a screen reader, in both languages.
+    void namesEveryControl_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("pdf");
+        QTest::newRow("English") << QByteArray("English") << "Available templates"
+                                 << "Save as PDF";
+        QTest::newRow("French") << QByteArray("French") << QString::fromUtf8("Modèles disponibles")
+                                << "Enregistrer en PDF";
+    }
+    void namesEveryControl()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, header);
+        QFETCH(QString, pdf);
+        Fixture f(WithTemplates);
+        f.writeSettings("[Preferences]\r\nLanguage=" + language + "\r\n");
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(2))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QCOMPARE(p.templateList()->headerItem()->text(0), header);
+            QCOMPARE(p.action("ActionSavePdf")->toolTip(), pdf);
+            for (QAction *a : p.toolBar()->actions()) {
+                if (QWidget *w = p.toolBar()->widgetForAction(a); w && !a->isSeparator())
+                    QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(a->objectName()));
+            }
+            QVERIFY(!p.templateList()->accessibleName().isEmpty());
+            QVERIFY(!p.pageView()->accessibleName().isEmpty());
+            QVERIFY(!p.zoomBox()->accessibleName().isEmpty());
+        }));
+    }
+
+    // Each opening reads section "Preview" of the language file again.
+    void everyOpeningReadsTheTextsAgain()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(2))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QCOMPARE(p.action("ActionZoomIn")->toolTip(), QStringLiteral("Zoom in"));
+            trigger(p, "ActionZoomIn");
+        }));
+        f.writeSettings("[Preferences]\r\nLanguage=French\r\n");
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QCOMPARE(p.action("ActionZoomIn")->toolTip(), QStringLiteral("Zoom avant"));
+            QCOMPARE(p.zoomBox()->text(), QStringLiteral("100 %"));
+            QVERIFY(p.hasRun());
+        }));
+    }
+
+    void printsThroughThePrintDialog()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        const QString out = f.book(QStringLiteral("printed.pdf"));
+        f.window().printer().setOutputFileName(out);
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            ModalAnswer accept([](QWidget *d) {
+                auto *dialog = qobject_cast<QDialog *>(d);
+                QVERIFY(dialog);
+                dialog->accept();
+            });
+            trigger(p, "ActionPrint");
+            QVERIFY(accept.asked());
+        }));
+        QVERIFY(fileBytes(out).startsWith("%PDF"));
+    }
+
+    void zoomBoxFollowsTheCommands()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            trigger(p, "ActionFullPage");
+            QCOMPARE(p.zoomBox()->text(), QStringLiteral("100%"));
+            trigger(p, "ActionZoomIn");
+            QCOMPARE(p.zoomBox()->text(), QStringLiteral("110%"));
+            trigger(p, "ActionZoomOut");
+            QCOMPARE(p.zoomBox()->text(), QStringLiteral("100%"));
+            trigger(p, "ActionTwoPages");
+            QVERIFY(p.pageView()->twoPages());
+            QVERIFY(p.zoomBox()->text().endsWith(QLatin1Char('%')));
+            QVERIFY(!p.zoomBox()->text().contains(QLatin1Char(' ')));
+            trigger(p, "ActionWholePage");
+            QVERIFY(!p.pageView()->twoPages());
+            QCOMPARE(p.zoomBox()->text(),
+                     QLocale::c().toString(p.pageView()->zoom(), 'g', QLocale::FloatingPointShortest) + "%");
+            // Zooming out never reaches zero.
+            for (int i = 0; i < 30; ++i)
+                trigger(p, "ActionZoomOut");
+            QVERIFY(p.pageView()->zoom() > 0);
+        }));
+    }
+
+    void pageCommandsStopAtBothEnds()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(150))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QVERIFY(p.runTemplate(QStringLiteral("Phone list")));
+            PageView &v = *p.pageView();
+            const int last = v.pageCount() - 1;
+            QVERIFY2(last >= 2, qPrintable(QString::number(last)));
+            struct Step
+            {
+                const char *command;
+                int page;
+            };
+            const Step steps[] = {{"ActionPrevious", 0},        {"ActionNext", 1},
+                                  {"ActionLast", last},         {"ActionNext", last},
+                                  {"ActionPrevious", last - 1}, {"ActionFirst", 0}};
+            for (const Step &s : steps) {
+                trigger(p, s.command);
+                QCOMPARE(v.currentPage(), s.page);
+            }
+            // Two pages: page 1 beside page 2, turned two at a time.
+            trigger(p, "ActionTwoPages");
+            trigger(p, "ActionNext");
+            QCOMPARE(v.currentPage(), 2);
+            // Only the pages in sight are painted.
+            trigger(p, "ActionFullPage");
+            v.viewport()->grab();
+            QVERIFY(v.lastPaintedPages() >= 1);
+            QVERIFY(v.lastPaintedPages() <= 2);
+        }));
+    }
+
+    void pickingATemplateRunsItFromTheFirstContact()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(4))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QTreeWidget *list = p.templateList();
+            for (int i : {1, 2, 0}) {
+                list->setCurrentItem(list->topLevelItem(i));
+                QVERIFY(p.hasRun());
+                const QStringList texts = p.pageView()->document()->texts(0);
+                QVERIFY2(texts.join(' ').contains(QStringLiteral("c0-")), qPrintable(texts.join(' ')));
+            }
+        }));
+    }
+
+    void emptyOutputListOpensNothing()
+    {
+        Fixture f(WithTemplates);
+        f.start();
+        QVERIFY(!inPreview(f, [](TFPreview &) {}));
+        QVERIFY(!f.window().printCommands().preview());
+        // Check boxes shown and none ticked: nothing either.
+        Fixture g(WithTemplates);
+        g.writeSettings("[Preferences]\r\nCheckBoxes=1\r\n");
+        g.start({g.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        QVERIFY(!inPreview(g, [](TFPreview &) {}));
+        QVERIFY(Dialogs::Test::shownMessages().isEmpty());
+    }
+
+    void missingLanguageFileStillListsAndRuns()
+    {
+        Fixture f({QStringLiteral("help"), QStringLiteral("Template")});
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        const QStringList expected = shippedTemplates(f);
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QCOMPARE(listed(p), expected);
+            QVERIFY(p.hasRun());
+            QCOMPARE(p.action("ActionPrint")->toolTip(), QStringLiteral("Print"));
+        }));
+    }
+
+    void noTemplateFolderOpensEmpty()
+    {
+        Fixture f;
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QCOMPARE(p.templateList()->topLevelItemCount(), 0);
+            QVERIFY(!p.hasRun());
+            QVERIFY(!p.action("ActionPrint")->isEnabled());
+            QVERIFY(!p.action("ActionSavePdf")->isEnabled());
+        }));
+    }
+
+    void damagedTemplateSaysSoAndPrintsNothing()
+    {
+        Fixture f(WithTemplates);
+        f.writeProgramFile(QStringLiteral("Template/Broken.frf"), "<zandolin-report version=\"99\"/>");
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            Dialogs::Test::clear();
+            QVERIFY(!p.runTemplate(QStringLiteral("Broken")));
+            QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
+        }));
+    }
+
+    void cancelStopsALongRun()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3000))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            QVERIFY(p.hasRun());
+            p.setProgressDelay(0);
+            Dialogs::Test::clear();
+            QString shown;
+            ModalAnswer cancel([&](QWidget *d) {
+                auto *progress = qobject_cast<QProgressDialog *>(d);
+                QVERIFY(progress);
+                shown = progress->labelText();
+                auto *button = progress->findChild<QPushButton *>();
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+            QVERIFY(!p.runTemplate(QStringLiteral("Phone list")));
+            QVERIFY(cancel.asked());
+            QCOMPARE(shown, QStringLiteral("Laying out the pages..."));
+            // Nothing to say, and nothing to print.
+            QVERIFY(Dialogs::Test::shownMessages().isEmpty());
+            QVERIFY(!p.hasRun());
+            QVERIFY(!p.action("ActionPrint")->isEnabled());
+        }));
+    }
+
+    void savesThePagesAsPdf()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        const QString out = f.book(QStringLiteral("pages"));
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            Dialogs::Test::setNextFileName(out);
+            trigger(p, "ActionSavePdf");
+        }));
+        const QByteArray pdf = fileBytes(out + QStringLiteral(".pdf"));
+        QVERIFY(pdf.startsWith("%PDF"));
+        QVERIFY(pdf.size() > 1000);
+    }
+};
+
+QTEST_MAIN(TestPreviewWindow)
+#include "tst_preview_window.moc"
