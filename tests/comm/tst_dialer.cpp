@@ -36,10 +36,18 @@ public:
         ::close(m_slave);
     }
     QString path() const { return m_path; }
-    // What the dialer wrote so far.
+    // What the dialer wrote so far: once nothing more has come for a while
+    // (a loaded machine may take its time to pass the bytes on).
     QByteArray received()
     {
-        QThread::msleep(50);
+        size_t last = size_t(-1);
+        for (int waited = 0; waited < 3000; waited += 100) {
+            QThread::msleep(100);
+            const size_t now = m_gotSize.load();
+            if (now == last && (now > 0 || waited >= 300))
+                break;
+            last = now;
+        }
         return QByteArray(m_got.data(), qsizetype(m_gotSize.load()));
     }
 
@@ -74,7 +82,9 @@ void useDevice(TDialer &d, const QString &path)
 {
     d.Devices[1] = path;
     d.ComPort = TDialer::dpCOM2;
-    d.AnswerTimeout = 400;
+    // The dial stops waiting as soon as the modem answers; only silence
+    // waits the whole time.
+    d.AnswerTimeout = 3000;
 }
 
 } // namespace
@@ -124,6 +134,8 @@ void TestDialer::dialsThroughTheModem()
     useDevice(d, modem.path());
     d.DialCommand = command;
     d.NumberToDial = QStringLiteral("0611");
+    if (answer.isEmpty())
+        d.AnswerTimeout = 500;
     QCOMPARE(d.Dial(), result);
     // Nothing follows the dial command until the hang-up.
     QCOMPARE(modem.received(), written);
