@@ -335,9 +335,13 @@ void TFZandolin::createControllers()
     m_import = new ImportCommands({m_doc, m_texts, this, [this](const QString &t) { showStatusNotice(t); }}, this);
     connect(action(Cmd::Import), &QAction::triggered, m_import, &ImportCommands::TBImportClick);
 
-    m_comm = new CommCommands({m_doc, m_texts, this, [this] { return selectedRecord(); }}, this);
+    m_comm = new CommCommands({m_doc, m_texts, this, [this] { return selectedRecord(); }, m_form, &m_settings}, this);
     connect(action(Cmd::Copy), &QAction::triggered, m_comm, &CommCommands::TBCopyClick);
     connect(action(Cmd::Write), &QAction::triggered, m_comm, &CommCommands::TBWriteClick);
+    connect(action(Cmd::Dial), &QAction::triggered, m_comm, [this] { m_comm->dial(0); });
+    connect(action(Cmd::History), &QAction::triggered, m_comm, &CommCommands::TBHistoryClick);
+    connect(action(Cmd::Mail), &QAction::triggered, m_comm, &CommCommands::TBMailClick);
+    connect(action(Cmd::Web), &QAction::triggered, m_comm, &CommCommands::TBWebClick);
 
     m_help = new HelpCommands(m_paths, this, this);
     connect(action(Cmd::HelpIndex), &QAction::triggered, m_help, &HelpCommands::TBHelpClick);

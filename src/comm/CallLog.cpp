@@ -189,10 +189,10 @@ int groupOf(const QDate &call, const QDate &today)
     return 1;
 }
 
-std::vector<TLog> kept(const std::vector<TLog> &entries, const QDateTime &now, int storageMonths)
+std::vector<TLog> kept(const std::vector<TLog> &entries, const QDateTime &now, double storageMonths)
 {
     std::vector<TLog> out;
-    const double limit = CallLog::toDays(now) - double(storageMonths) * 30.0;
+    const double limit = CallLog::toDays(now) - storageMonths * 30.0;
     for (const TLog &e : entries) {
         if (!(e.Start > limit))
             continue;

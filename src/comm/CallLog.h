@@ -79,6 +79,6 @@ int groupOf(const QDate &call, const QDate &today);
 
 // The entries younger than `storageMonths` × 30 days at `now`, in file
 // order, each with its group.
-std::vector<TLog> kept(const std::vector<TLog> &entries, const QDateTime &now, int storageMonths);
+std::vector<TLog> kept(const std::vector<TLog> &entries, const QDateTime &now, double storageMonths);
 
 } // namespace CallHistory

@@ -8,9 +8,19 @@
 // refused, so a contact's field can never start a program.
 namespace Shell {
 
-// "http"/"https" as given, a text without a scheme gets "http://".
+// The link of a web address: "http"/"https" as given, a text without a
+// scheme gets "http://" ("host:8080/x" is a host and a port); any other
+// scheme ("file:", "javascript:", "smb:" ...) gives an invalid URL.
+QUrl webUrl(const QString &address);
+// A mailto: link: the address (a leading "mailto:" dropped) percent-encoded
+// into the address part, so that no "?" or line break can add headers or
+// attachments. Invalid for an empty address.
+QUrl mailUrl(const QString &address);
+// Hands a link to the desktop: false when it is not http, https or mailto,
+// or when no program took it.
+bool open(const QUrl &url);
+
 bool openWeb(const QString &address);
-// A mailto: link built from a percent-encoded address.
 bool openMail(const QString &address);
 // A plain-text file this program has just made, in the desktop's default
 // text editor.

@@ -364,6 +364,8 @@ const LanguageKey kKeys[] = {
     {"Copy", "FCopy.ComboItem1", "Choose an address to copy"},
     {"Copy", "FCopy.ComboItem2", "Personal address"},
     {"Copy", "FCopy.ComboItem3", "Professional address"},
+    {"Links", "NoWebProgram", "No program on this desktop opens web pages."},
+    {"Links", "NoMailProgram", "No program on this desktop writes e-mail."},
     {"Category", "FCategory.Caption", "Edit categories"},
     {"Category", "ButtonModifie", "Modifie"},
     {"Category", "ButtonDelete", "Delete"},

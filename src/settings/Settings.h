@@ -50,6 +50,11 @@ struct Settings
     int Port = 0;
     int DialingMode = 1;
     int DialingMethod = 0;
+    // The serial devices the ports COM1 to COM4 stand for.
+    QString Com1 = QStringLiteral("/dev/ttyS0");
+    QString Com2 = QStringLiteral("/dev/ttyS1");
+    QString Com3 = QStringLiteral("/dev/ttyS2");
+    QString Com4 = QStringLiteral("/dev/ttyS3");
     int ShortcutPrevious = 16464;
     int ShortcutNext = 16462;
     // Display
