@@ -1,5 +1,7 @@
 #include "print/TFPreview.h"
 
+#include "ui/Icons.h"
+
 #include "platform/Dialogs.h"
 #include "print/PageView.h"
 #include "settings/IniFile.h"
@@ -42,29 +44,6 @@ constexpr Command Commands[] = {
     {"ActionFitWidth", "ButtonFitWidth"}, {"ActionZoomOut", "Button9Caption"},  {"ActionZoomIn", "Button10Caption"},
     {"ActionExit", "Button11Caption"},
 };
-
-// A small picture for commands the style has none for.
-QIcon glyph(const QString &text, QColor colour)
-{
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(colour.darker(140));
-        p.setBrush(colour);
-        p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(text.size() > 2 ? size * 7 / 20 : text.size() > 1 ? size * 9 / 20 : size * 3 / 5);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
-        icon.addPixmap(pm);
-    }
-    return icon;
-}
 
 QIcon iconOf(const QString &name)
 {

@@ -6,8 +6,6 @@
 #include <QPixmap>
 #include <QStyle>
 
-namespace {
-
 QIcon glyph(const QString &text, QColor colour)
 {
     QIcon icon;
@@ -21,7 +19,7 @@ QIcon glyph(const QString &text, QColor colour)
         p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
         QFont f = p.font();
         f.setBold(true);
-        f.setPixelSize(text.size() > 1 ? size * 9 / 20 : size * 3 / 5);
+        f.setPixelSize(text.size() > 2 ? size * 7 / 20 : text.size() > 1 ? size * 9 / 20 : size * 3 / 5);
         p.setFont(f);
         p.setPen(Qt::white);
         p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
@@ -29,8 +27,6 @@ QIcon glyph(const QString &text, QColor colour)
     }
     return icon;
 }
-
-} // namespace
 
 // The freedesktop name of each command's picture, as every program of the
 // desktop shows it.
