@@ -21,6 +21,7 @@ void PrintCommands::makeBinding()
     QString birthday = m.texts.text("Main Window", "FZandolinBirthday");
     if (birthday.isEmpty())
         birthday = ReportBinding::builtInBirthdayLabel();
+    m_captions = captions;
     m_binding = std::make_unique<ReportBinding>(m.doc.records(), m.output, m.doc.codec(), captions, birthday);
 }
 
@@ -43,6 +44,7 @@ bool PrintCommands::prepare()
             return dataSourceOf(*m_binding);
         };
         c.contactCount = [this] { return m.output.OutputCount; };
+        c.captions = [this] { return m_captions; };
         m_preview = new TFPreview(std::move(c), m.window);
     }
     QString caption = m.texts.text("Preview", "PreviewFormCaption");

@@ -59,4 +59,5 @@ private:
     Context m;
     TFPreview *m_preview = nullptr;
     std::unique_ptr<ReportBinding> m_binding;
+    QStringList m_captions; // of the language in use, for the designer
 };

@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "print/PageView.h"
+#include "print/TFDesigner.h"
 #include "settings/IniFile.h"
 #include "settings/LanguageFiles.h"
 #include "settings/LanguageKeys.h"
@@ -38,17 +39,19 @@ struct Command
     const char *key;
 };
 constexpr Command Commands[] = {
-    {"ActionPrint", "Button1Caption"},    {"ActionSavePdf", "ButtonSavePdf"},   {"ActionFirst", "Button2Caption"},
-    {"ActionPrevious", "Button3Caption"}, {"ActionNext", "Button4Caption"},     {"ActionLast", "Button5Caption"},
-    {"ActionFullPage", "Button6Caption"}, {"ActionTwoPages", "Button7Caption"}, {"ActionWholePage", "Button8Caption"},
-    {"ActionFitWidth", "ButtonFitWidth"}, {"ActionZoomOut", "Button9Caption"},  {"ActionZoomIn", "Button10Caption"},
-    {"ActionExit", "Button11Caption"},
+    {"ActionDesigner", "Button12Caption"}, {"ActionPrint", "Button1Caption"},    {"ActionSavePdf", "ButtonSavePdf"},
+    {"ActionFirst", "Button2Caption"},     {"ActionPrevious", "Button3Caption"}, {"ActionNext", "Button4Caption"},
+    {"ActionLast", "Button5Caption"},      {"ActionFullPage", "Button6Caption"}, {"ActionTwoPages", "Button7Caption"},
+    {"ActionWholePage", "Button8Caption"}, {"ActionFitWidth", "ButtonFitWidth"}, {"ActionZoomOut", "Button9Caption"},
+    {"ActionZoomIn", "Button10Caption"},   {"ActionExit", "Button11Caption"},
 };
 
 QIcon iconOf(const QString &name)
 {
     QStyle *s = QApplication::style();
     const QColor blue(40, 90, 160), grey(90, 90, 90);
+    if (name == u"ActionDesigner")
+        return QIcon::fromTheme(QStringLiteral("document-edit"), glyph(QStringLiteral("\u270E"), blue));
     if (name == u"ActionPrint")
         return QIcon::fromTheme(QStringLiteral("document-print"), glyph(QStringLiteral("P"), grey));
     if (name == u"ActionSavePdf")
@@ -134,6 +137,9 @@ TFPreview::TFPreview(Context context, QWidget *parent) : QDialog(parent), m(std:
     for (const char *key : {"ListBox", "Zoom", "Pages", "Layout", "PdfFilter"})
         m_texts.insert(QLatin1String(key), LanguageKeys::defaultText(Section, key));
     m_cancel = LanguageKeys::defaultText(u"Buttons", u"ButtonCancel");
+    for (const LanguageKey &k : LanguageKeys::all())
+        if (QLatin1String(k.section) == QLatin1String("Designer"))
+            m_designerTexts.insert(QLatin1String(k.key), QString::fromUtf8(k.def));
     applyTexts();
 }
 
@@ -143,7 +149,7 @@ void TFPreview::createActions()
         auto *a = new QAction(iconOf(QLatin1String(c.name)), QString(), this);
         a->setObjectName(QLatin1String(c.name));
         const QString name = QLatin1String(c.name);
-        if (name == u"ActionFirst")
+        if (name == u"ActionPrint" || name == u"ActionFirst")
             m_toolBar->addSeparator();
         else if (name == u"ActionFullPage" || name == u"ActionZoomOut" || name == u"ActionExit")
             m_toolBar->addSeparator();
@@ -155,6 +161,7 @@ void TFPreview::createActions()
             if (auto *b = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a)))
                 b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
+    connect(action("ActionDesigner"), &QAction::triggered, this, &TFPreview::design);
     connect(action("ActionPrint"), &QAction::triggered, this, &TFPreview::print);
     connect(action("ActionSavePdf"), &QAction::triggered, this, &TFPreview::savePdf);
     connect(action("ActionFirst"), &QAction::triggered, this, [this] { m_view->showPage(0); });
@@ -196,6 +203,7 @@ void TFPreview::createActions()
     }
     action("ActionPrint")->setEnabled(false);
     action("ActionSavePdf")->setEnabled(false);
+    action("ActionDesigner")->setEnabled(false);
 }
 
 QAction *TFPreview::action(const char *name) const
@@ -230,6 +238,8 @@ void TFPreview::FormShow()
     // A fresh opening: nothing has run yet.
     m_ran = false;
     m_template.clear();
+    m_templatePath.clear();
+    action("ActionDesigner")->setEnabled(false);
     action("ActionPrint")->setEnabled(false);
     action("ActionSavePdf")->setEnabled(false);
     m_view->setDocument(nullptr);
@@ -251,6 +261,9 @@ void TFPreview::FormShow()
         for (auto it = m_texts.begin(); it != m_texts.end(); ++it)
             it.value() = ini.readString(Section, it.key(), LanguageKeys::defaultText(Section, it.key()));
         m_cancel = ini.readString(QStringLiteral("Buttons"), QStringLiteral("ButtonCancel"), m_cancel);
+        for (auto it = m_designerTexts.begin(); it != m_designerTexts.end(); ++it)
+            it.value() = ini.readString(QStringLiteral("Designer"), it.key(),
+                                        LanguageKeys::defaultText(u"Designer", it.key()));
     }
     applyTexts();
 
@@ -301,6 +314,9 @@ bool TFPreview::runTemplate(const QString &name)
         Dialogs::error(this, t.message);
         return false;
     }
+    // The designer works on the template loaded, whatever its run gives.
+    m_templatePath = path;
+    action("ActionDesigner")->setEnabled(true);
     m_running = true;
     // A large book takes a while: a progress bar with Cancel comes up once
     // laying out lasts.
@@ -376,6 +392,37 @@ void TFPreview::print()
         doc->paint(painter, i, perMm);
     }
     painter.end();
+}
+
+QString TFPreview::designerText(const QString &key) const
+{
+    return m_designerTexts.value(key, key);
+}
+
+void TFPreview::design()
+{
+    if (m_templatePath.isEmpty() || m_running)
+        return;
+    TFDesigner::Context c;
+    c.path = m_templatePath;
+    c.text = [this](const QString &key) { return designerText(key); };
+    c.captions = m.captions ? m.captions() : QStringList();
+    TFDesigner designer(std::move(c), this);
+    if (!designer.load())
+        return;
+    if (designerOpened)
+        designerOpened(designer);
+    designer.exec();
+    // A template saved under a new name in the template folder joins the
+    // list; the pages on view are not rebuilt.
+    if (designer.path() != m_templatePath) {
+        const QString current = m_list->currentItem() ? m_list->currentItem()->text(0) : QString();
+        fillTemplateList();
+        const QSignalBlocker quiet(m_list);
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+            if (m_list->topLevelItem(i)->text(0) == current)
+                m_list->setCurrentItem(m_list->topLevelItem(i));
+    }
 }
 
 void TFPreview::savePdf()

@@ -34,6 +34,9 @@ public:
         std::function<Report::DataSource()> dataSource;
         // How many contacts a run walks (for the progress bar).
         std::function<int()> contactCount;
+        // The field captions of the language in use, for the designer's
+        // variable picker.
+        std::function<QStringList()> captions;
     };
     explicit TFPreview(Context context, QWidget *parent = nullptr);
 
@@ -58,6 +61,13 @@ public:
 
     void print();
     void savePdf();
+    // Opens the designer, modal, on the template in use; the pages on view
+    // stay as they are.
+    void design();
+    // Called with the designer before it is shown (tests drive it).
+    std::function<void(class TFDesigner &)> designerOpened;
+    // The designer's texts as last read (section "Designer").
+    QString designerText(const QString &key) const;
 
 private:
     void createActions();
@@ -76,6 +86,8 @@ private:
     QHash<QString, QString> m_texts; // section "Preview" as last read
     QString m_cancel;                // the progress bar's Cancel
     QString m_template;              // the template of the pages on view
+    QString m_templatePath;          // the file of the template last loaded
+    QHash<QString, QString> m_designerTexts;
     bool m_ran = false;
     bool m_running = false;
     int m_progressDelay = 400;

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
@@ -53,6 +54,66 @@ QRectF scaled(const QRectF &r)
     return QRectF(r.x() * Units, r.y() * Units, r.width() * Units, r.height() * Units);
 }
 
+// Drops the blanks an empty variable left behind: at the start and end of a
+// line and beside another blank. Blanks of the template's own text between
+// filled values stay as they are.
+QString tidyBlanks(const QString &text, const std::vector<qsizetype> &holes)
+{
+    if (holes.empty())
+        return text;
+    std::vector<bool> drop(size_t(text.size()), false);
+    const auto isBlank = [&text](qsizetype i) { return i >= 0 && i < text.size() && text[i] == QLatin1Char(' '); };
+    const auto lineEdge = [&text](qsizetype i) {
+        return i < 0 || i >= text.size() || text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n');
+    };
+    for (const qsizetype hole : holes) {
+        // The run of blanks before the hole and the run after it.
+        qsizetype before = hole;
+        while (isBlank(before - 1))
+            --before;
+        qsizetype after = hole;
+        while (isBlank(after))
+            ++after;
+        if (before == hole && after == hole)
+            continue;
+        if (lineEdge(before - 1)) {
+            for (qsizetype i = before; i < after; ++i)
+                drop[size_t(i)] = true;
+        } else if (lineEdge(after)) {
+            for (qsizetype i = before; i < hole; ++i)
+                drop[size_t(i)] = true;
+        } else if (before < hole && after > hole) {
+            for (qsizetype i = hole; i < after; ++i)
+                drop[size_t(i)] = true;
+        }
+    }
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!drop[size_t(i)])
+            out += text[i];
+    return out;
+}
+
+// The picture of an item, decoded with a limit on what it may allocate.
+QImage decodePicture(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(64);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > 16'000'000)
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
 } // namespace
 
 class Builder
@@ -78,12 +139,8 @@ public:
         const double columnWidth = std::max(0.0, (bodyWidth - p.columnGap * (columns - 1)) / columns);
 
         m_source.first();
-        newPage();
-        const Band &title = m_t->band(BandKind::Title);
-        if (title.present) {
-            m_y += place(title, p.left);
-            m_pageHasBody = true;
-        }
+        // The title at the very top of the first page, the page header below it.
+        newPage(true);
         const Band &data = m_t->band(BandKind::Data);
         int column = 0;
         double rowHeight = 0;
@@ -132,11 +189,16 @@ public:
     }
 
 private:
-    void newPage()
+    void newPage(bool first = false)
     {
         m_doc.m_pages.emplace_back();
         m_y = m_t->page.top;
         m_pageHasBody = false;
+        const Band &title = m_t->band(BandKind::Title);
+        if (first && title.present) {
+            m_y += place(title, m_t->page.left);
+            m_pageHasBody = true;
+        }
         const Band &header = m_t->band(BandKind::PageHeader);
         if (header.present)
             m_y += place(header, m_t->page.left);
@@ -205,6 +267,7 @@ private:
     QString expand(const QString &text)
     {
         QString out;
+        std::vector<qsizetype> holes; // where an empty value was put
         const qsizetype n = text.size();
         for (qsizetype i = 0; i < n; ++i) {
             const QChar c = text[i];
@@ -223,10 +286,13 @@ private:
                 out += c;
                 continue;
             }
-            out += lookup(text.mid(i + 1, close - i - 1));
+            const QString value = lookup(text.mid(i + 1, close - i - 1));
+            if (value.isEmpty())
+                holes.push_back(out.size());
+            out += value;
             i = close;
         }
-        return out;
+        return tidyBlanks(out, holes);
     }
 
     QString lookup(const QString &name)
@@ -290,31 +356,64 @@ QStringList Document::texts(int page) const
     return out;
 }
 
+void paintItem(QPainter &painter, const Item &item, const QRectF &box, const QString &text, double dotsPerMm,
+               const QImage *picture)
+{
+    painter.save();
+    painter.scale(dotsPerMm / Units, dotsPerMm / Units);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, item.lineWidth * Units));
+    switch (item.type) {
+    case Item::Type::Line:
+        painter.drawLine(box.topLeft() * Units, (box.topLeft() + QPointF(box.width(), box.height())) * Units);
+        break;
+    case Item::Type::Rect: painter.drawRect(scaled(box)); break;
+    case Item::Type::Picture: {
+        QImage decoded;
+        if (!picture) {
+            decoded = decodePicture(item.picture);
+            picture = &decoded;
+        }
+        if (picture->isNull() || box.isEmpty())
+            break;
+        QRectF target = scaled(box);
+        if (item.keepAspect) {
+            QSizeF fitted = QSizeF(picture->size()).scaled(target.size(), Qt::KeepAspectRatio);
+            QRectF r(QPointF(), fitted);
+            r.moveCenter(target.center());
+            target = r;
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, *picture);
+        break;
+    }
+    case Item::Type::Text:
+        if (item.frame)
+            painter.drawRect(scaled(box));
+        painter.setFont(fontOf(item));
+        painter.drawText(scaled(box), flagsOf(item), text);
+        break;
+    }
+    painter.restore();
+}
+
+const QImage *Document::pictureOf(const Item &item) const
+{
+    auto it = m_pictures.find(&item);
+    if (it == m_pictures.end())
+        it = m_pictures.emplace(&item, decodePicture(item.picture)).first;
+    return &it->second;
+}
+
 void Document::paint(QPainter &painter, int page, double dotsPerMm) const
 {
     if (page < 0 || page >= pageCount())
         return;
-    painter.save();
-    painter.scale(dotsPerMm / Units, dotsPerMm / Units);
-    painter.setBrush(Qt::NoBrush);
     for (const PageOp &op : m_pages[size_t(page)].ops) {
         const Item &item = *op.item;
-        painter.setPen(QPen(Qt::black, item.lineWidth * Units));
-        switch (item.type) {
-        case Item::Type::Line:
-            painter.drawLine(op.box.topLeft() * Units,
-                             (op.box.topLeft() + QPointF(op.box.width(), op.box.height())) * Units);
-            break;
-        case Item::Type::Rect: painter.drawRect(scaled(op.box)); break;
-        case Item::Type::Text:
-            if (item.frame)
-                painter.drawRect(scaled(op.box));
-            painter.setFont(fontOf(item));
-            painter.drawText(scaled(op.box), flagsOf(item), pageText(op, page));
-            break;
-        }
+        paintItem(painter, item, op.box, item.type == Item::Type::Text ? pageText(op, page) : QString(), dotsPerMm,
+                  item.type == Item::Type::Picture ? pictureOf(item) : nullptr);
     }
-    painter.restore();
 }
 
 Result<Document> layout(const Template &t, const DataSource &source, const LayoutOptions &options)

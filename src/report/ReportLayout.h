@@ -11,9 +11,11 @@
 #include "report/ReportTemplate.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QSizeF>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -65,10 +67,20 @@ public:
 private:
     friend class Builder;
     QString pageText(const PageOp &op, int page) const;
+    const QImage *pictureOf(const Item &item) const;
     std::shared_ptr<const Template> m_template;
+    // Pictures decoded once, when a page first shows them.
+    mutable std::map<const Item *, QImage> m_pictures;
     QSizeF m_pageSize;
     std::vector<Page> m_pages;
 };
+
+// Paints one item in `box` (millimetres from the painter's origin; a line
+// runs from its top left corner by its width and height) with `text` as its
+// text. A picture is decoded from the item unless `picture` is given; one
+// that does not decode draws nothing.
+void paintItem(QPainter &painter, const Item &item, const QRectF &box, const QString &text, double dotsPerMm,
+               const QImage *picture = nullptr);
 
 // More drawing operations than this (some 500 MB of pages) make a run fail
 // rather than exhaust the memory, as 500 items a contact in a large book

@@ -102,13 +102,50 @@ bool readItem(QXmlStreamReader &xml, Item &item, QString &error)
         xml.skipCurrentElement();
         return error.isEmpty();
     }
-    item.type = name == QLatin1String("rect") ? Item::Type::Rect : Item::Type::Text;
+    item.type = name == QLatin1String("rect")      ? Item::Type::Rect
+                : name == QLatin1String("picture") ? Item::Type::Picture
+                                                   : Item::Type::Text;
     item.box = QRectF(a.number("x", 0, 0, MaxLengthMm), a.number("y", 0, 0, MaxLengthMm),
                       a.number("width", 10, 0, MaxLengthMm), a.number("height", 5, 0, MaxLengthMm));
     if (item.type == Item::Type::Rect) {
         item.lineWidth = a.number("line-width", 0.2, 0, 20);
         xml.skipCurrentElement();
         return error.isEmpty();
+    }
+    if (item.type == Item::Type::Picture) {
+        item.keepAspect = a.flag("keep-aspect", true);
+        if (!error.isEmpty())
+            return false;
+        // Base64 takes four characters for three bytes, and blanks may wrap it.
+        constexpr qsizetype MaxChars = qsizetype(MaxPictureBytes) / 3 * 4 + 4 + MaxPictureBytes / 16;
+        QByteArray base64;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isCharacters()) {
+                if (base64.size() + xml.text().size() > MaxChars) {
+                    error = QStringLiteral("a picture is larger than %1 KB").arg(MaxPictureBytes / 1024);
+                    return false;
+                }
+                base64 += xml.text().toLatin1();
+            } else if (xml.isEndElement()) {
+                break;
+            } else if (xml.isStartElement()) {
+                error = QStringLiteral("<%1> cannot be inside a picture").arg(xml.name().left(40).toString());
+                return false;
+            }
+        }
+        const auto decoded = QByteArray::fromBase64Encoding(base64.simplified().replace(' ', QByteArray()),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) {
+            error = QStringLiteral("a picture is not Base64");
+            return false;
+        }
+        if (decoded.decoded.size() > MaxPictureBytes) {
+            error = QStringLiteral("a picture is larger than %1 KB").arg(MaxPictureBytes / 1024);
+            return false;
+        }
+        item.picture = decoded.decoded;
+        return !xml.hasError();
     }
     item.font = a.text("font", item.font, 100);
     item.size = a.number("size", 10, 1, 200);
@@ -163,7 +200,8 @@ bool readBand(QXmlStreamReader &xml, Template &t, QString &error)
         return false;
     while (xml.readNextStartElement()) {
         const QStringView n = xml.name();
-        if (n != QLatin1String("text") && n != QLatin1String("line") && n != QLatin1String("rect")) {
+        if (n != QLatin1String("text") && n != QLatin1String("line") && n != QLatin1String("rect")
+            && n != QLatin1String("picture")) {
             error = QStringLiteral("<%1> is not an item").arg(n.left(40).toString());
             return false;
         }
@@ -308,6 +346,16 @@ QByteArray serialize(const Template &t)
                 xml.writeAttribute(QStringLiteral("x2"), num(i.line.x2()));
                 xml.writeAttribute(QStringLiteral("y2"), num(i.line.y2()));
                 xml.writeAttribute(QStringLiteral("width"), num(i.lineWidth));
+                break;
+            case Item::Type::Picture:
+                xml.writeStartElement(QStringLiteral("picture"));
+                xml.writeAttribute(QStringLiteral("x"), num(i.box.x()));
+                xml.writeAttribute(QStringLiteral("y"), num(i.box.y()));
+                xml.writeAttribute(QStringLiteral("width"), num(i.box.width()));
+                xml.writeAttribute(QStringLiteral("height"), num(i.box.height()));
+                xml.writeAttribute(QStringLiteral("keep-aspect"), yesNo(i.keepAspect));
+                xml.writeCharacters(QString::fromLatin1(i.picture.toBase64()));
+                xml.writeEndElement();
                 break;
             case Item::Type::Rect:
             case Item::Type::Text:

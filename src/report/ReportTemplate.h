@@ -48,6 +48,14 @@
 //     size 10, not bold or italic, left, top, no wrap, no frame.
 //   line: from (x1, y1) to (x2, y2), width = pen width (default 0.2).
 //   rect: a frame; line-width default 0.2.
+//   picture: x, y, width, height as for rect, keep-aspect="yes" (default)
+//     scales the image to fit inside the box without stretching it; the
+//     content is the image file itself (PNG, JPEG, ...) in Base64, at most
+//     MaxPictureBytes once decoded, so a template is one file to copy.
+//
+// A blank that an empty variable leaves at the start or end of a line, or
+// beside another blank, is dropped: "[Name] [Surname]" of a contact without
+// a first name prints "Surname".
 //
 // The reader refuses what it cannot honour with a message naming the line:
 // another version, an unknown element or band kind, a value out of range,
@@ -71,6 +79,7 @@ inline constexpr int MaxItemsPerBand = 500;
 inline constexpr int MaxTextChars = 10000;
 inline constexpr double MaxLengthMm = 2000;
 inline constexpr int MaxColumns = 20;
+inline constexpr int MaxPictureBytes = 512 * 1024;
 
 enum class BandKind { Title, PageHeader, Data, PageFooter, Summary };
 inline constexpr int BandKindCount = 5;
@@ -80,9 +89,9 @@ enum class VAlign { Top, Middle, Bottom };
 
 struct Item
 {
-    enum class Type { Text, Line, Rect };
+    enum class Type { Text, Line, Rect, Picture };
     Type type = Type::Text;
-    QRectF box;  // text and rect
+    QRectF box;  // text, rect and picture
     QLineF line; // line
     QString text;
     QString font = QStringLiteral("DejaVu Sans");
@@ -94,6 +103,8 @@ struct Item
     bool wrap = false;
     bool frame = false;
     double lineWidth = 0.2; // line, rect and frame
+    QByteArray picture;     // the image file's bytes
+    bool keepAspect = true;
 
     bool operator==(const Item &) const = default;
 };

@@ -2,9 +2,17 @@
 // opens, the template list, page and zoom commands, Save as PDF.
 #include "support/Window.h"
 
+#include "print/DesignCanvas.h"
 #include "print/PageView.h"
 #include "print/PrintCommands.h"
+#include "print/TFDesigner.h"
 #include "print/TFPreview.h"
+#include "report/ReportTemplate.h"
+
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QToolButton>
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -69,7 +77,7 @@ private slots:
         Fixture f(WithTemplates);
         f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
         const QStringList expected = shippedTemplates(f);
-        QCOMPARE(expected.size(), 3);
+        QCOMPARE(expected.size(), 4);
         QVERIFY(inPreview(f, [&](TFPreview &p) {
             QCOMPARE(listed(p), expected);
             QCOMPARE(p.templateList()->currentItem(), p.templateList()->topLevelItem(0));
@@ -299,6 +307,139 @@ private slots:
             QVERIFY(Dialogs::Test::shownMessages().isEmpty());
             QVERIFY(!p.hasRun());
             QVERIFY(!p.action("ActionPrint")->isEnabled());
+        }));
+    }
+
+    // The designer opens on the template in use; what the user adds, moves
+    // and undoes with the mouse and the keys is saved back to its file, and
+    // the pages on view stay as they were.
+    void designerEditsAndSavesTheTemplate()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            const QList<QAction *> bar = p.toolBar()->actions();
+            QCOMPARE(bar.value(0)->objectName(), QStringLiteral("ActionDesigner"));
+            QVERIFY(bar.value(1)->isSeparator());
+            QCOMPARE(bar.value(2)->objectName(), QStringLiteral("ActionPrint"));
+            QCOMPARE(p.action("ActionDesigner")->toolTip(), QStringLiteral("Open template designer"));
+            const Report::Document *pages = p.pageView()->document();
+            const QString file = p.templateList()->currentItem()->data(0, Qt::UserRole).toString();
+            const Result<Report::Template> before = Report::load(file);
+            QVERIFY(before.ok);
+
+            ModalAnswer designer([&](QWidget *w) {
+                auto *d = qobject_cast<TFDesigner *>(w);
+                QVERIFY(d);
+                QCOMPARE(d->edited(), before.value);
+                DesignCanvas *canvas = d->canvas();
+                QCOMPARE(canvas->selection().band, int(Report::BandKind::Data));
+                const size_t count = d->edited().band(Report::BandKind::Data).items.size();
+
+                // A new text filled from the variable picker.
+                triggerAction(d->action("ActionAddText"));
+                QCOMPARE(canvas->selection().item, int(count));
+                QAction *surname = nullptr;
+                for (QAction *sub : d->variableButton()->menu()->actions())
+                    for (QAction *a : sub->menu() ? sub->menu()->actions() : QList<QAction *>())
+                        if (a->data().toString() == u"Surname")
+                            surname = a;
+                QVERIFY(surname);
+                surname->trigger();
+                const auto added = [&] { return d->edited().band(Report::BandKind::Data).items[count]; };
+                QCOMPARE(added().text, QStringLiteral("[Surname]"));
+                QCOMPARE(added().box, QRectF(2, 1, 50, 5));
+
+                // Two steps right and one taller from the keyboard, then
+                // dragged 10 mm down with the mouse.
+                canvas->setFocus();
+                QTest::keyClick(canvas, Qt::Key_Right);
+                QTest::keyClick(canvas, Qt::Key_Right);
+                QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+                QCOMPARE(added().box, QRectF(3, 1, 50, 5.5));
+                const QPoint grab = canvas->itemRect(canvas->selection().band, int(count)).center().toPoint();
+                const int step = int(canvas->scale() * 10);
+                QTest::mousePress(canvas, Qt::LeftButton, {}, grab);
+                QMouseEvent move(QEvent::MouseMove, grab + QPoint(0, step), canvas->mapToGlobal(grab + QPoint(0, step)),
+                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(canvas, &move);
+                QTest::mouseRelease(canvas, Qt::LeftButton, {}, grab + QPoint(0, step));
+                QCOMPARE(added().box, QRectF(3, 11, 50, 5.5));
+
+                // Undo takes the drag back, then the two arrow steps at once.
+                triggerAction(d->action("ActionUndo"));
+                QCOMPARE(added().box, QRectF(3, 1, 50, 5.5));
+                triggerAction(d->action("ActionUndo"));
+                QCOMPARE(added().box.height(), 5.0);
+                triggerAction(d->action("ActionRedo"));
+                QCOMPARE(added().box, QRectF(3, 1, 50, 5.5));
+
+                // Three label columns from the page's properties.
+                auto *columns = d->findChild<QSpinBox *>(QStringLiteral("PageColumns"));
+                QVERIFY(columns);
+                columns->setValue(3);
+                QCOMPARE(d->edited().page.columns, 3);
+                QVERIFY(d->isModified());
+                QVERIFY(d->windowTitle().endsWith(QLatin1Char('*')));
+
+                triggerAction(d->action("ActionSave"));
+                QVERIFY(!d->isModified());
+                const Result<Report::Template> saved = Report::load(file);
+                QVERIFY2(saved.ok, qPrintable(saved.message));
+                QCOMPARE(saved.value, d->edited());
+                QVERIFY(!(saved.value == before.value));
+                triggerAction(d->action("ActionClose"));
+            });
+            trigger(p, "ActionDesigner");
+            QVERIFY(designer.asked());
+            QCOMPARE(p.pageView()->document(), pages);
+        }));
+    }
+
+    // Closing with changes asks: Cancel stays, Discard leaves the file as it
+    // was; Save as puts a new template in the list.
+    void designerAsksBeforeLosingChanges()
+    {
+        Fixture f(WithTemplates);
+        f.start({f.writeBook(QStringLiteral("b.zdl"), contacts(3))});
+        QVERIFY(inPreview(f, [&](TFPreview &p) {
+            const QString file = p.templateList()->currentItem()->data(0, Qt::UserRole).toString();
+            const QByteArray before = fileBytes(file);
+            ModalAnswer designer([&](QWidget *w) {
+                auto *d = qobject_cast<TFDesigner *>(w);
+                QVERIFY(d);
+                triggerAction(d->action("ActionAddLine"));
+                Dialogs::Test::clear();
+                Dialogs::Test::setNextAnswer(QMessageBox::Cancel);
+                triggerAction(d->action("ActionClose"));
+                QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
+                QVERIFY(d->isVisible());
+                Dialogs::Test::setNextAnswer(QMessageBox::Discard);
+                triggerAction(d->action("ActionClose"));
+                QVERIFY(!d->isVisible());
+            });
+            trigger(p, "ActionDesigner");
+            QVERIFY(designer.asked());
+            QCOMPARE(fileBytes(file), before);
+
+            const int listedBefore = p.templateList()->topLevelItemCount();
+            const QString current = p.templateList()->currentItem()->text(0);
+            ModalAnswer saveAs([&](QWidget *w) {
+                auto *d = qobject_cast<TFDesigner *>(w);
+                QVERIFY(d);
+                triggerAction(d->action("ActionAddRect"));
+                Dialogs::Test::setNextFileName(QFileInfo(file).absolutePath() + QStringLiteral("/My labels"));
+                triggerAction(d->action("ActionSaveAs"));
+                QVERIFY(!d->isModified());
+                triggerAction(d->action("ActionClose"));
+            });
+            trigger(p, "ActionDesigner");
+            QVERIFY(saveAs.asked());
+            QCOMPARE(fileBytes(file), before);
+            QCOMPARE(p.templateList()->topLevelItemCount(), listedBefore + 1);
+            QVERIFY(listed(p).contains(QStringLiteral("My labels")));
+            QCOMPARE(p.templateList()->currentItem()->text(0), current);
+            QVERIFY(Report::load(QFileInfo(file).absolutePath() + QStringLiteral("/My labels.frf")).ok);
         }));
     }
 

@@ -3,6 +3,8 @@
 #include "report/ReportLayout.h"
 #include "report/ReportTemplate.h"
 
+#include <QBuffer>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -100,6 +102,9 @@ private slots:
     void growsWrappedBands();
     void variables_data();
     void variables();
+    void dropsBlanksOfEmptyValues_data();
+    void dropsBlanksOfEmptyValues();
+    void picture();
     void startsAtTheFirstRecord();
     void cancels();
     void refusesTooLargeReports();
@@ -128,7 +133,12 @@ void TestReport::roundTrip()
     rect.type = Item::Type::Rect;
     rect.box = QRectF(0, 0, 20, 10);
     rect.lineWidth = 0.5;
-    t.band(BandKind::Summary) = band(20, {styled, line, rect}, true);
+    Item picture;
+    picture.type = Item::Type::Picture;
+    picture.box = QRectF(5, 5, 30, 20);
+    picture.keepAspect = false;
+    picture.picture = QByteArray("\x89PNG\r\n\x1a\n\0\xff", 10);
+    t.band(BandKind::Summary) = band(20, {styled, line, rect, picture}, true);
     t.band(BandKind::PageHeader) = band(8, {});
     const Result<Template> back = parse(serialize(t));
     QVERIFY2(back.ok, qPrintable(back.message));
@@ -150,6 +160,9 @@ void TestReport::shippedTemplatesLoad_data()
     QTest::newRow("phone list, many") << "Phone list.frf" << 200 << 8;
     // Five 52 mm cards a page.
     QTest::newRow("contact cards") << "Contact cards.frf" << 11 << 3;
+    // 34 rows under the title, then 36 a page.
+    QTest::newRow("birthday list") << "Birthday list.frf" << 34 << 1;
+    QTest::newRow("birthday list, more") << "Birthday list.frf" << 35 << 2;
 }
 
 void TestReport::shippedTemplatesLoad()
@@ -308,6 +321,13 @@ void TestReport::titleOnceSummaryAfterTheLast()
     QCOMPARE(d.texts(0).size(), 26);
     QCOMPARE(d.texts(1), QStringList({"N26", "N27", "27 printed"}));
     QCOMPARE(d.page(1).ops.back().box.top(), 30.0);
+    // The title sits above the page header of the first page.
+    t.band(BandKind::PageHeader) = band(5, {text("Header")});
+    d = run(t, numbered(3));
+    QCOMPARE(d.texts(0).mid(0, 3), QStringList({"Title", "Header", "N1"}));
+    QCOMPARE(d.page(0).ops[0].box.top(), 10.0);
+    QCOMPARE(d.page(0).ops[1].box.top(), 30.0);
+    t.band(BandKind::PageHeader) = Band{};
     // A summary that does not fit goes to a page of its own.
     d = run(t, numbered(25));
     QCOMPARE(d.pageCount(), 2);
@@ -395,6 +415,92 @@ void TestReport::variables()
     const Result<Document> d = layout(t, n.source(), o);
     QVERIFY(d.ok);
     QCOMPARE(d.value.texts(0), QStringList{printed});
+}
+
+void TestReport::dropsBlanksOfEmptyValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("leading") << "[Name] Smith"
+                             << ""
+                             << "Smith";
+    QTest::newRow("trailing") << "Smith [Name]"
+                              << ""
+                              << "Smith";
+    QTest::newRow("middle") << "A [Name] B"
+                            << ""
+                            << "A B";
+    QTest::newRow("alone") << " [Name] "
+                           << ""
+                           << "";
+    QTest::newRow("own blanks kept") << "  A  [Name]"
+                                     << "x"
+                                     << "  A  x";
+    QTest::newRow("own blanks, empty value") << "  A  [Name]"
+                                             << ""
+                                             << "  A";
+    QTest::newRow("each line") << "[Name] a\r[Name] b"
+                               << ""
+                               << "a\nb";
+    QTest::newRow("unknown kept") << "[Nope] [Name]"
+                                  << ""
+                                  << "[Nope]";
+}
+
+void TestReport::dropsBlanksOfEmptyValues()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QString, printed);
+    Template t = list(10);
+    t.band(BandKind::Data).items[0].text = text;
+    QCOMPARE(run(t, {name}).texts(0), QStringList{printed});
+}
+
+void TestReport::picture()
+{
+    // A red square drawn into a wide box keeps its shape, centred; a
+    // picture that does not decode draws nothing and fails nothing.
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(red.save(&buffer, "PNG"));
+    Item good;
+    good.type = Item::Type::Picture;
+    good.box = QRectF(0, 0, 40, 10);
+    good.picture = png;
+    Item bad = good;
+    bad.picture = "not an image";
+    Template t;
+    t.page.size = PageSetup::Size::Custom;
+    t.page.customWidth = 40;
+    t.page.customHeight = 20;
+    t.page.left = t.page.top = t.page.right = t.page.bottom = 0;
+    t.band(BandKind::Title) = band(10, {good});
+    t.band(BandKind::Summary) = band(10, {bad});
+    const Result<Template> back = parse(serialize(t));
+    QVERIFY2(back.ok, qPrintable(back.message));
+    QCOMPARE(back.value.band(BandKind::Title).items[0].picture, png);
+    const Document d = run(back.value, {});
+    QImage page(400, 200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    d.paint(painter, 0, 10);
+    painter.end();
+    QCOMPARE(page.pixelColor(200, 50), QColor(Qt::red));
+    QCOMPARE(page.pixelColor(20, 50), QColor(Qt::white));
+    QCOMPARE(page.pixelColor(200, 150), QColor(Qt::white));
+
+    // Not Base64, and larger than a picture may be.
+    const QByteArray head = "<zandolin-report version=\"1\"><band kind=\"data\"><picture>";
+    QVERIFY(!parse(head + "@@@@</picture></band></zandolin-report>").ok);
+    const QByteArray big = QByteArray(MaxPictureBytes + 3, 'x').toBase64();
+    const Result<Template> tooBig = parse(head + big + "</picture></band></zandolin-report>");
+    QVERIFY(!tooBig.ok);
+    QVERIFY2(tooBig.message.contains(QLatin1String("picture")), qPrintable(tooBig.message));
 }
 
 void TestReport::startsAtTheFirstRecord()
