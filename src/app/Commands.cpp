@@ -71,7 +71,8 @@ const std::array<CommandInfo, size_t(Cmd::Count)> kCommands = {{
      "FZandolin.BHint.History"},
     {Cmd::Preferences, "ActionPreferences", "&Preferences...", "Preferences", alt(Qt::Key_P), 24,
      "FZandolin.ActionTools.Preferences", "FZandolin.BHint.Pref"},
-    {Cmd::EditCategories, "ActionCategory", "Edit ca&tegories", "", alt(Qt::Key_E), -1,
+    // Alt+E opens the Edit menu: the categories take Alt+K.
+    {Cmd::EditCategories, "ActionCategory", "Edit ca&tegories", "", alt(Qt::Key_K), -1,
      "FZandolin.ActionTools.Category", nullptr},
     {Cmd::HelpIndex, "ActionHelpIndex", "&Help index", "Help Index", QKeyCombination(Qt::Key_F1), 25,
      "FZandolin.ActionHelp.Index", "FZandolin.BHint.Help"},

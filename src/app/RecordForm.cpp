@@ -479,7 +479,8 @@ void RecordForm::setControlText(TextControl &c, const QString &text)
 
 void RecordForm::setCategory(int position)
 {
-    m_category->setCurrentIndex(position);
+    // A number beyond the table shows as "None"; the record keeps its own.
+    m_category->setCurrentIndex(position >= 0 && position < m_category->count() ? position : 0);
 }
 
 // ---------------------------------------------------------------- show, copy, clear

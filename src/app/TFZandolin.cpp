@@ -7,6 +7,7 @@
 #include "app/RecordEditing.h"
 #include "app/RecordForm.h"
 #include "app/TFAbout.h"
+#include "app/TFCatEdit.h"
 #include "app/TFConfirmUndo.h"
 #include "app/TFDeleteConfirmation.h"
 #include "app/TFExit.h"
@@ -288,6 +289,7 @@ void TFZandolin::createControllers()
     connect(action(Cmd::Encrypt), &QAction::triggered, m_crypt, &TFCrypt::run);
     connect(action(Cmd::Decrypt), &QAction::triggered, m_crypt, &TFCrypt::run);
     connect(action(Cmd::About), &QAction::triggered, m_about, &QDialog::exec);
+    connect(action(Cmd::EditCategories), &QAction::triggered, this, &TFZandolin::showCategoryEditor);
 
     ToolCommands::Context tools{m_doc,
                                 m_settings,
@@ -577,6 +579,40 @@ void TFZandolin::FormShow()
         if (checked(m_categories.loadUserFiles(m_paths)))
             m_filter->setCurrentIndex(0);
     }
+}
+
+void TFZandolin::showCategoryEditor()
+{
+    if (!m_catEdit) {
+        TFCatEdit::Context c{m_paths,
+                             m_categories,
+                             m_doc,
+                             m_settings,
+                             [this] { m_list->collapseAllGroups(); },
+                             [this] {
+                                 if (m_filter->count() > 0)
+                                     m_filter->setCurrentIndex(0);
+                                 m_editing->rebuildList();
+                                 m_editing->clearForm();
+                                 refreshState();
+                             },
+                             [this](int p) {
+                                 return p < m_filter->count() ? m_filter->itemText(p)
+                                                              : QString::fromLatin1(CategoryTable::builtInName(p));
+                             },
+                             [this] {
+                                 if (const int n = selectedRecord(); n >= 0)
+                                     m_editing->showRecord(n, false);
+                             },
+                             [this] { return m_files->TBSaveClick(); }};
+        m_catEdit = new TFCatEdit(std::move(c), this);
+        if (m_texts.loaded)
+            m_catEdit->applyLanguage(m_texts);
+    }
+    m_catEdit->FormShow();
+    m_catEdit->show();
+    m_catEdit->raise();
+    m_catEdit->activateWindow();
 }
 
 bool TFZandolin::checked(const Status &s)

@@ -87,6 +87,9 @@ public:
     FileCommands &fileCommands() const { return *m_files; }
     RecordCommands &recordCommands() const { return *m_records; }
     RecordEditing &editing() const { return *m_editing; }
+    // The category editor, made at its first opening.
+    class TFCatEdit *categoryEditor() const { return m_catEdit; }
+    void showCategoryEditor();
     ToolCommands &tools() const { return *m_tools; }
     HelpCommands &help() const { return *m_help; }
     ExportCommands &exportCommands() const { return *m_export; }
@@ -174,6 +177,7 @@ private:
     TFProperties *m_properties = nullptr;
     TFCrypt *m_crypt = nullptr;
     RecordEditing *m_editing = nullptr;
+    class TFCatEdit *m_catEdit = nullptr;
     RecordCommands *m_records = nullptr;
     FileCommands *m_files = nullptr;
     ToolCommands *m_tools = nullptr;

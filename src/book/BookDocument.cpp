@@ -156,6 +156,21 @@ void BookDocument::setRecord(int n, const TEnreg &r)
     emit recordChanged(n);
 }
 
+void BookDocument::remapCategories(const std::function<qint32(qint32)> &map)
+{
+    for (int n = 0; n < count(); ++n) {
+        if (!isValid(n))
+            continue;
+        TEnreg &r = m_state.Book[size_t(n)];
+        const qint32 to = map(r.Category);
+        if (to == r.Category)
+            continue;
+        r.Category = to;
+        changeModified(true);
+        emit recordChanged(n);
+    }
+}
+
 void BookDocument::setText(int n, int slot, QByteArrayView text)
 {
     if (!isValid(n))

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 // The book a window works on, and the only way to change it. Everything
 // that shows the book (the list, the status bar, the command states)
 // follows its signals instead of being refreshed by each command.
@@ -66,6 +68,9 @@ public:
     void setRecord(int n, const TEnreg &r);
     void setText(int n, int slot, QByteArrayView text);
     void setLocked(int n, bool locked);
+    // Gives every record the category `map` makes of its own; the book is
+    // modified when a number changed.
+    void remapCategories(const std::function<qint32(qint32)> &map);
     void setModified(bool modified);
 
     void setUndoRecord(const TEnreg &r) { m_state.UndoRecord = r; }

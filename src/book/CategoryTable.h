@@ -28,8 +28,9 @@ public:
     // Picker text of position 0 before any language file is applied.
     static QString builtInAllText() { return QStringLiteral("All"); }
 
-    // A file never makes the program loop over more positions than this.
-    static constexpr int MaxCount = 4096;
+    // A book keeps the low byte of a contact's category: positions 0 to
+    // 255. A file's count is held to that, and Add stops there.
+    static constexpr int MaxCount = 256;
 
     CategoryTable() = default;
     static CategoryTable builtIn();

@@ -372,6 +372,11 @@ const LanguageKey kKeys[] = {
     {"Category", "ButtonAdd", "Add"},
     {"Category", "GroupBoxCat", "Category"},
     {"Category", "LabelCat", "Name"},
+    {"Category", "ListCat", "Categories"},
+    {"Category", "IconCat", "Icon"},
+    {"Category", "PictureFilter", "Bitmaps"},
+    {"Category", "OtherBooks", "Moving or deleting a category renumbers the contacts of the open book only. Other books keep their numbers: their contacts may then show under another category."},
+    {"Category", "TooMany", "A book holds at most %1 categories."},
 
     // ---- read by the print preview each time it opens. One key serves a
     // command's toolbar hint and its context-menu caption; these are the
