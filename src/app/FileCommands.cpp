@@ -143,11 +143,19 @@ bool FileCommands::TBSaveClick()
 
 bool FileCommands::TBSaveAsClick()
 {
-    // No overwrite question: the backup setting is what protects an old book.
-    QString name = Dialogs::getSaveFileName(m.window, m.action(Cmd::SaveAs)->text(), m.settings.loadDir, kBookFilter);
+    // The dialog adds ".zdl" itself, so the question below is about the
+    // file that will really be written ("friends" typed is "friends.zdl").
+    QString name = Dialogs::getSaveFileName(m.window, m.action(Cmd::SaveAs)->text(), m.settings.loadDir, kBookFilter,
+                                            QStringLiteral("zdl"));
     if (name.isEmpty())
         return false;
     name = QFileInfo(withBookExtension(name)).absoluteFilePath();
+    if (QFileInfo::exists(name)
+        && Dialogs::question(m.window, m.window->windowTitle(),
+                             fileCheckText("Replace").arg(QDir::toNativeSeparators(name)),
+                             QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return false;
     if (!saveBook(name, m.settings.Backup))
         return false;
     rememberBook(name, true);

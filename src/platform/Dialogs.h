@@ -30,7 +30,11 @@ QMessageBox::StandardButton choose(QWidget *parent, const QString &title, const 
                                    const QList<Choice> &choices, QMessageBox::StandardButton escape);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
-QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+// `defaultSuffix` (without the dot) is added by the dialog to a name typed
+// without one, so that what the dialog returns is the file that will be
+// written. The dialog asks nothing about existing files: callers do.
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                        const QString &defaultSuffix = {});
 
 // The system beep, for "that cannot be done" answers.
 void beep();

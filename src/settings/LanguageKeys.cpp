@@ -541,6 +541,7 @@ const LanguageKey kKeys[] = {
     {"FileChecks", "NotWhole", "Only %1 contacts could be read from \"%2\". The rest of the file is damaged or is not an address book. The file will not be overwritten unless you choose to."},
     {"FileChecks", "NotWholeSave", "\"%1\" was not read whole. Saving here replaces everything in it with the %2 contacts that could be read. Save the book under another name instead?"},
     {"FileChecks", "ChangedOnDisk", "\"%1\" was changed by another program since this book was opened or saved. Saving here replaces those changes."},
+    {"FileChecks", "Replace", "The file \"%1\" already exists. Replace it?"},
     {"FileChecks", "Overwrite", "&Overwrite"},
     {"FileChecks", "SaveAs", "&Save as..."},
     {"FileChecks", "Cancel", "Cancel"},

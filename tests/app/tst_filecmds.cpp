@@ -122,12 +122,14 @@ void TestFileCommands::saveAsBackupKeepsPreviousVersion()
 
     w.document().setText(0, TEnreg::Name, "v1");
     Dialogs::Test::setNextFileName(path);
+    Dialogs::Test::setNextAnswer(QMessageBox::Yes);
     QVERIFY(saveBy(w, Cmd::SaveAs));
     const QByteArray v1 = fileBytes(path);
     QCOMPARE(fileBytes(f.book("family.bak")), v0);
 
     w.document().setText(0, TEnreg::Name, "v2");
     Dialogs::Test::setNextFileName(path);
+    Dialogs::Test::setNextAnswer(QMessageBox::Yes);
     QVERIFY(saveBy(w, Cmd::SaveAs));
     QCOMPARE(fileBytes(f.book("family.bak")), v1);
     QCOMPARE(readBook(path).at(0).text(TEnreg::Name), "v2");
@@ -142,14 +144,28 @@ void TestFileCommands::saveAsBackupKeepsPreviousVersion()
 
 void TestFileCommands::saveAsWithoutBackupReplaces()
 {
+    // Replacing a book is asked first, about the file that would really be
+    // written: "friends" typed is "friends.zdl".
     Fixture f;
     const QString path = f.writeBook("family.zdl", {contact("old", "")});
+    const QString friends = f.writeBook("friends.zdl", {contact("friend", "")});
+    const QByteArray friendsBytes = fileBytes(friends);
     TFZandolin &w = f.start({path});
     w.document().setText(0, TEnreg::Name, "new");
+    Dialogs::Test::clear();
+    Dialogs::Test::setNextFileName(f.book("friends"));
+    Dialogs::Test::setNextAnswer(QMessageBox::No);
+    QVERIFY(!saveBy(w, Cmd::SaveAs));
+    QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
+    QVERIFY(Dialogs::Test::shownMessages().first().contains(QDir::toNativeSeparators(friends)));
+    QCOMPARE(fileBytes(friends), friendsBytes);
+    QVERIFY(w.book().BookModified);
+
     Dialogs::Test::setNextFileName(path);
-    QVERIFY(saveBy(w, Cmd::SaveAs)); // no question about the existing file
+    Dialogs::Test::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(saveBy(w, Cmd::SaveAs));
     QCOMPARE(readBook(path).at(0).text(TEnreg::Name), "new");
-    QCOMPARE(filesIn(f.booksDir()), QStringList{"family.zdl"});
+    QCOMPARE(filesIn(f.booksDir()), (QStringList{"family.zdl", "friends.zdl"}));
 }
 
 void TestFileCommands::failedSaveKeepsEverything_data()
@@ -187,12 +203,18 @@ void TestFileCommands::failedSaveKeepsEverything()
             saved = saveBy(w, Cmd::Save);
         } else {
             Dialogs::Test::setNextFileName(path);
+            Dialogs::Test::setNextAnswer(QMessageBox::Yes);
             saved = saveBy(w, Cmd::SaveAs);
         }
     }
 
     QVERIFY(!saved);
-    QCOMPARE(Dialogs::Test::shownMessages(), QStringList{message});
+    // Save as over an existing book asks first.
+    QStringList shown = Dialogs::Test::shownMessages();
+    if (command == QLatin1String("saveas-backup") && !shown.isEmpty()
+        && shown.first().contains(QLatin1String("Replace")))
+        shown.removeFirst();
+    QCOMPARE(shown, QStringList{message});
     QCOMPARE(fileBytes(path), oldBytes);
     QCOMPARE(fileBytes(bak), bakBytes);
     QCOMPARE(filesIn(f.booksDir()), (QStringList{"family.bak", "family.zdl"}));
