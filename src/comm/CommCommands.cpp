@@ -263,14 +263,19 @@ bool CommCommands::openProfile(const QString &text)
     return true;
 }
 
-void CommCommands::refreshFieldButtons()
+void CommCommands::refreshFieldButtons(int slot)
 {
     if (!m.form)
         return;
+    // An encrypted book's fields hold Base64 text: nothing to dial or open.
     const bool encrypted = m.doc.isEncrypted();
-    for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n)
+    for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n) {
+        const int field = RecordForm::speedButtonSlot(n);
+        if (slot >= 0 && field != slot)
+            continue;
         if (QToolButton *b = m.form->speedButton(n))
-            b->setEnabled(!encrypted && !m.form->text(RecordForm::speedButtonSlot(n)).trimmed().isEmpty());
+            b->setEnabled(!encrypted && !m.form->text(field).trimmed().isEmpty());
+    }
 }
 
 void CommCommands::speedButtonClicked(int /*number*/, int slot)

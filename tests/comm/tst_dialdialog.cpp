@@ -26,19 +26,6 @@ TEnreg mobileOnly()
     return r;
 }
 
-// Selects a contact as the user does, with a click in the list.
-void clickRecord(TFZandolin &w, int record)
-{
-    ContactList *list = w.contactList();
-    QModelIndex idx = list->itemForRecord(record);
-    if (idx.parent().isValid()) {
-        list->expand(idx.parent());
-        idx = list->itemForRecord(record);
-    }
-    list->scrollTo(idx);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(idx).center());
-}
-
 // The window with a book of one contact, its dialer on the fake modem and
 // its clocks in the test's hands.
 struct Dialling
@@ -127,7 +114,8 @@ void TestDialDialog::oneFieldOpensModal()
     for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n)
         if (RecordForm::speedButtonSlot(n) == TEnreg::WorkNumber)
             work = n;
-    t.w->commCommands().speedButtonClicked(work, RecordForm::speedButtonSlot(work));
+    // The button behind the field, as the user presses it.
+    QTest::mouseClick(t.w->recordForm()->speedButton(work), Qt::LeftButton);
     QVERIFY(answer.asked());
     QVERIFY(modal);
     QCOMPARE(count, 1);
