@@ -38,7 +38,7 @@ void apply(const Widgets &w, const Texts &texts)
         if (info.captionKey)
             w.action(Cmd(c))->setText(t(info.captionKey));
         if (info.hintKey)
-            w.action(Cmd(c))->setToolTip(t(info.hintKey));
+            w.action(Cmd(c))->setToolTip(hintWithShortcut(t(info.hintKey), info.shortcut));
     }
 
     FormTexts::apply(w.form, texts);

@@ -85,7 +85,7 @@ void TFZandolin::createActions()
         if (info.shortcut != QKeyCombination())
             a->setShortcut(QKeySequence(info.shortcut));
         if (*info.hint)
-            a->setToolTip(QString::fromLatin1(info.hint));
+            a->setToolTip(hintWithShortcut(QString::fromLatin1(info.hint), info.shortcut));
         // Images show in the menus only when the settings ask for it.
         a->setIconVisibleInMenu(false);
         m_actions[size_t(i)] = a;
