@@ -131,6 +131,8 @@ void TFdial::applyLanguage(const Texts &texts)
     m_label5->setAccessibleName(m_label3->text());
     for (int i = 0; i < 5; ++i)
         m_messages[i] = textOr(texts, "Message", QByteArray::number(i + 1).constData());
+    m_portDenied = textOr(texts, "Dial", "PortDenied");
+    m_portMissing = textOr(texts, "Dial", "PortMissing");
 }
 
 void TFdial::applySettings(const Settings &s)
@@ -252,11 +254,23 @@ void TFdial::CorelButton1Click()
     for (int k = 0; k < 5; ++k)
         if (result == QLatin1String(results[k])) {
             QString message = m_messages[k];
-            if (k == 0 && !m_dialer->portProblem().isEmpty())
-                message += QStringLiteral("\n\n") + m_dialer->portProblem();
+            if (k == 0)
+                if (const QString why = portProblem(); !why.isEmpty())
+                    message += QStringLiteral("\n\n") + why;
             Dialogs::error(this, message);
         }
     m_use->hide();
+}
+
+QString TFdial::portProblem() const
+{
+    switch (m_dialer->portProblem()) {
+    case TDialer::PortOpened: break;
+    case TDialer::PortDenied: return m_portDenied.arg(m_dialer->portDevice());
+    case TDialer::PortMissing: return m_portMissing.arg(m_dialer->portDevice());
+    case TDialer::PortFailed: return m_dialer->portDevice() + QStringLiteral(": ") + m_dialer->portError();
+    }
+    return QString();
 }
 
 void TFdial::Timer1Timer()

@@ -69,6 +69,7 @@ private slots:
     void dialOkHangOnLogsTheCall();
     void closeDuringACallLogsNothing();
     void openingAgainDuringACallChangesNothing();
+    void failedDialSaysWhy_data();
     void failedDialSaysWhy();
     void emptyNumberIsRefused();
 };
@@ -190,16 +191,30 @@ void TestDialDialog::openingAgainDuringACallChangesNothing()
     QCOMPARE(log[0].Name, QByteArray("Ann"));
 }
 
+void TestDialDialog::failedDialSaysWhy_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("why"); // "%1" is the device
+    QTest::newRow("English") << "English"
+                             << "%1 does not exist.";
+    QTest::newRow("French") << "French"
+                            << "%1 n'existe pas.";
+}
+
 void TestDialDialog::failedDialSaysWhy()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, why);
     Dialling t;
-    t.w->settings().Com2 = t.f.book(QStringLiteral("no-such-device"));
+    t.w->LoadLanguage(language);
+    const QString device = t.f.book(QStringLiteral("no-such-device"));
+    t.w->settings().Com2 = device;
     t.openBeside();
     Dialogs::Test::clear();
     t.d->CorelButton1Click();
     QVERIFY(!t.d->callRunning());
     QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
-    QVERIFY(Dialogs::Test::shownMessages()[0].contains(t.w->texts().message(1)));
+    QCOMPARE(Dialogs::Test::shownMessages()[0], t.w->texts().message(1) + QStringLiteral("\n\n") + why.arg(device));
     QVERIFY(t.button("CorelButton1")->isEnabled());
     QVERIFY(!t.d->findChild<QLabel *>(QStringLiteral("LUse"))->isVisible());
     QVERIFY(t.d->findChild<QLabel *>(QStringLiteral("Label4"))->text().isEmpty());

@@ -227,6 +227,9 @@ void TestLinks::fieldButtonsFollowTheirFields()
     }
     QVERIFY(buttonOf(w, TEnreg::MobileNumber)->isEnabled());
     QVERIFY(!buttonOf(w, TEnreg::PhoneNumber1)->isEnabled());
+    // Each says what it does and for which field.
+    QCOMPARE(buttonOf(w, TEnreg::MobileNumber)->accessibleName(), QStringLiteral("Dial \u2013 Mobile"));
+    QCOMPARE(buttonOf(w, TEnreg::Icq)->toolTip(), QStringLiteral("Messenger profile \u2013 ICQ"));
 
     // Typing a number switches its button on; emptying the field, or
     // leaving only blanks, switches it off again.

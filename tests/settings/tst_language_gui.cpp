@@ -32,6 +32,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -240,6 +241,7 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     QCOMPARE(w->toolbar()->windowTitle(), QStringLiteral("Barre d'outils principale"));
     QCOMPARE(w->pages()->tabText(0), QStringLiteral("G\u00e9n\u00e9ral"));
     QCOMPARE(w->pages()->tabText(1), QStringLiteral("Professionnel"));
+    QCOMPARE(w->recordForm()->speedButton(6)->accessibleName(), QStringLiteral("Composer \u2013 Portable"));
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contacts : 0"));
     QCOMPARE(w->aboutBox()->windowTitle(), QStringLiteral("\u00c0 propos"));
     QCOMPARE(w->aboutBox()->findChild<QPushButton *>(QStringLiteral("ButtonCredits"))->text(),
