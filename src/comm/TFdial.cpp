@@ -64,7 +64,8 @@ TFdial::TFdial(QWidget *parent) : QDialog(parent)
     m_box->setEditable(true);
     m_box->setInsertPolicy(QComboBox::NoInsert);
     m_box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_box->setMinimumContentsLength(32);
+    // Room for a long translated label and a number with its blanks.
+    m_box->setMinimumContentsLength(40);
     m_label1->setBuddy(m_box);
 
     const auto button = [this](const char *name) {
