@@ -250,6 +250,7 @@ void TFdial::CorelButton1Click()
         return;
     }
     setRunning(false);
+    m_use->hide(); // before the message: nobody should lift the receiver now
     static const char *const results[] = {"COMOPENERROR", "DIALERROR", "TapiNotAvailable", "TapiFull",
                                           "TapiInvalidAddress"};
     for (int k = 0; k < 5; ++k)
@@ -260,7 +261,6 @@ void TFdial::CorelButton1Click()
                     message += QStringLiteral("\n\n") + why;
             Dialogs::error(this, message);
         }
-    m_use->hide();
 }
 
 QString TFdial::portProblem() const
