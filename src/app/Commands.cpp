@@ -16,11 +16,17 @@ constexpr QKeyCombination ctrlAlt(Qt::Key k)
 {
     return QKeyCombination(Qt::ControlModifier | Qt::AltModifier, k);
 }
+constexpr QKeyCombination ctrlShift(Qt::Key k)
+{
+    return QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, k);
+}
 constexpr QKeyCombination alt(Qt::Key k)
 {
     return QKeyCombination(Qt::AltModifier, k);
 }
 
+// Alt and a letter opens a menu whose title has that access key (File,
+// Edit, Tools, Help and their translations): no command takes one of those.
 const std::array<CommandInfo, size_t(Cmd::Count)> kCommands = {{
     {Cmd::New, "ActionNew", "New", "New", ctrl(Qt::Key_N), 0, "FZandolin.ActionFile.New", "FZandolin.BHint.New"},
     {Cmd::Open, "ActionOpen", "Open", "Open", ctrl(Qt::Key_O), 1, "FZandolin.ActionFile.Open", "FZandolin.BHint.Open"},
@@ -64,15 +70,14 @@ const std::array<CommandInfo, size_t(Cmd::Count)> kCommands = {{
      "FZandolin.ActionTools.Web", "FZandolin.BHint.Web"},
     {Cmd::Copy, "ActionCopy", "&Copy address to clipboard", "Copy address to clipboard", alt(Qt::Key_C), 21,
      "FZandolin.ActionTools.Copy", "FZandolin.BHint.Copy"},
-    {Cmd::Write, "ActionWrite", "&Write a document", "Write a document", alt(Qt::Key_T), 22,
+    {Cmd::Write, "ActionWrite", "&Write a document", "Write a document", ctrl(Qt::Key_T), 22,
      "FZandolin.ActionTools.Write", "FZandolin.BHint.Write"},
     {Cmd::Birthdays, "ActionBirthday", "Show &birthdays", "", alt(Qt::Key_B), -1, "FZandolin.Birthday", nullptr},
-    {Cmd::History, "ActionHistory", "&History...", "History", alt(Qt::Key_H), 23, "FZandolin.ActionTools.History",
+    {Cmd::History, "ActionHistory", "&History...", "History", ctrl(Qt::Key_H), 23, "FZandolin.ActionTools.History",
      "FZandolin.BHint.History"},
     {Cmd::Preferences, "ActionPreferences", "&Preferences...", "Preferences", alt(Qt::Key_P), 24,
      "FZandolin.ActionTools.Preferences", "FZandolin.BHint.Pref"},
-    // Alt+E opens the Edit menu: the categories take Alt+K.
-    {Cmd::EditCategories, "ActionCategory", "Edit ca&tegories", "", alt(Qt::Key_K), -1,
+    {Cmd::EditCategories, "ActionCategory", "Edit ca&tegories", "", ctrlShift(Qt::Key_E), -1,
      "FZandolin.ActionTools.Category", nullptr},
     {Cmd::HelpIndex, "ActionHelpIndex", "&Help index", "Help Index", QKeyCombination(Qt::Key_F1), 25,
      "FZandolin.ActionHelp.Index", "FZandolin.BHint.Help"},
@@ -88,6 +93,13 @@ const std::array<CommandInfo, size_t(Cmd::Count)> kCommands = {{
 const CommandInfo &commandInfo(Cmd c)
 {
     return kCommands[size_t(c)];
+}
+
+QString hintWithShortcut(const QString &hint, QKeyCombination shortcut)
+{
+    if (hint.isEmpty() || shortcut == QKeyCombination())
+        return hint;
+    return QStringLiteral("%1 (%2)").arg(hint, QKeySequence(shortcut).toString(QKeySequence::NativeText));
 }
 
 void setNextPreviousShortcuts(const std::function<QAction *(Cmd)> &action, int nextCode, int previousCode)

@@ -65,6 +65,10 @@ struct CommandInfo
 
 const CommandInfo &commandInfo(Cmd c);
 
+// A toolbar hint followed by the command's key, "Call history (Ctrl+H)",
+// so the key can be learnt from the toolbar as from the menu.
+QString hintWithShortcut(const QString &hint, QKeyCombination shortcut);
+
 // The keys of Next and Previous, as settings shortcut codes. A key that
 // another command already answers to stays with that command.
 void setNextPreviousShortcuts(const std::function<QAction *(Cmd)> &action, int nextCode, int previousCode);

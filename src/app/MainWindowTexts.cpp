@@ -3,6 +3,7 @@
 #include "app/ContactList.h"
 #include "app/FormTexts.h"
 #include "app/RecordForm.h"
+#include "settings/LanguageKeys.h"
 #include "settings/Texts.h"
 
 #include <QAction>
@@ -38,10 +39,16 @@ void apply(const Widgets &w, const Texts &texts)
         if (info.captionKey)
             w.action(Cmd(c))->setText(t(info.captionKey));
         if (info.hintKey)
-            w.action(Cmd(c))->setToolTip(t(info.hintKey));
+            w.action(Cmd(c))->setToolTip(hintWithShortcut(t(info.hintKey), info.shortcut));
     }
 
     FormTexts::apply(w.form, texts);
+    const auto word = [&texts](const char *section, const char *key) {
+        const QString t = texts.text(QLatin1String(section), QLatin1String(key));
+        return t.isEmpty() ? LanguageKeys::defaultText(section, key) : t;
+    };
+    w.form->nameSpeedButtons(word("Main Window", "FZandolin.BHint.Dial"), word("Main Window", "FZandolin.BHint.Mail"),
+                             word("Main Window", "FZandolin.BHint.Web"), word("Links", "MessengerProfile"));
     FormTexts::applyCategories(w.filter, texts);
     FormTexts::applyCategories(w.form->categoryPicker(), texts);
 }

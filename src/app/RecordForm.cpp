@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QToolButton>
@@ -144,6 +145,33 @@ int RecordForm::speedButtonSlot(int number)
     return number >= 1 && number <= SpeedButtonCount ? kSpeedButtons[size_t(number - 1)].slot : -1;
 }
 
+void RecordForm::nameSpeedButtons(const QString &dial, const QString &mail, const QString &web, const QString &profile)
+{
+    for (int n = 1; n <= SpeedButtonCount; ++n) {
+        const SpeedButtonInfo &info = kSpeedButtons[size_t(n - 1)];
+        QString what;
+        switch (info.kind) {
+        case ButtonKind::Phone: what = dial; break;
+        case ButtonKind::Mail: what = mail; break;
+        case ButtonKind::Web: what = web; break;
+        case ButtonKind::Messenger: what = profile; break;
+        }
+        QString label;
+        const QWidget *field = control(info.slot);
+        for (const QLabel *l : m_labels)
+            if (field && l->buddy() == field)
+                label = l->text();
+        label.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        label.replace(QLatin1String("&&"), QLatin1String("&"));
+        label = label.trimmed();
+        if (label.endsWith(QLatin1Char(':')))
+            label = label.chopped(1).trimmed();
+        const QString name = label.isEmpty() ? what : what + QStringLiteral(" \u2013 ") + label;
+        m_speed[size_t(n - 1)]->setAccessibleName(name);
+        m_speed[size_t(n - 1)]->setToolTip(name);
+    }
+}
+
 RecordForm::RecordForm(QWidget *parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("JvPageControl1"));
@@ -172,6 +200,8 @@ RecordForm::RecordForm(QWidget *parent) : QTabWidget(parent)
                     [this, pc] { onTextChanged(*pc); });
     }
     connect(m_category, &QComboBox::currentIndexChanged, this, [this](int i) { emit categoryChanged(i); });
+    nameSpeedButtons(QStringLiteral("Dial"), QStringLiteral("Send a mail"), QStringLiteral("Go to contact's Web site"),
+                     QStringLiteral("Messenger profile"));
     clear();
 }
 

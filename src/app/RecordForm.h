@@ -94,6 +94,9 @@ public:
     QToolButton *speedButton(int number) const { return m_speed[size_t(number - 1)]; }
     // The field whose edit a small button stands behind.
     static int speedButtonSlot(int number);
+    // Names the small buttons for the tooltip and screen readers: what the
+    // button does (dial, mail, web, messenger), then its field's label.
+    void nameSpeedButtons(const QString &dial, const QString &mail, const QString &web, const QString &profile);
 
     // Adds an empty child and opens it for editing; with ten children
     // already, only beeps.

@@ -86,7 +86,7 @@ void TFZandolin::createActions()
         if (info.shortcut != QKeyCombination())
             a->setShortcut(QKeySequence(info.shortcut));
         if (*info.hint)
-            a->setToolTip(QString::fromLatin1(info.hint));
+            a->setToolTip(hintWithShortcut(QString::fromLatin1(info.hint), info.shortcut));
         // Images show in the menus only when the settings ask for it.
         a->setIconVisibleInMenu(false);
         m_actions[size_t(i)] = a;
@@ -344,6 +344,10 @@ void TFZandolin::createControllers()
     connect(action(Cmd::History), &QAction::triggered, m_comm, &CommCommands::TBHistoryClick);
     connect(action(Cmd::Mail), &QAction::triggered, m_comm, &CommCommands::TBMailClick);
     connect(action(Cmd::Web), &QAction::triggered, m_comm, &CommCommands::TBWebClick);
+    // The buttons behind the phone, e-mail, web and messenger edits dial or
+    // open their field; each is usable only while its field holds a text.
+    connect(m_form, &RecordForm::speedButtonClicked, m_comm, &CommCommands::speedButtonClicked);
+    connect(m_form, &RecordForm::fieldChanged, m_comm, [this](int slot) { m_comm->refreshFieldButtons(slot); });
 
     m_help = new HelpCommands(m_paths, this, this);
     connect(action(Cmd::HelpIndex), &QAction::triggered, m_help, &HelpCommands::TBHelpClick);
@@ -437,6 +441,8 @@ void TFZandolin::refreshCommands()
     action(Cmd::Lock)->setEnabled(contact && !locked);
     action(Cmd::Unlock)->setEnabled(contact && locked);
     m_form->setEditable(contact && !locked);
+    if (m_comm)
+        m_comm->refreshFieldButtons();
 }
 
 void TFZandolin::refreshStatusBar()

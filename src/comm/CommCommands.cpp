@@ -263,14 +263,19 @@ bool CommCommands::openProfile(const QString &text)
     return true;
 }
 
-void CommCommands::refreshFieldButtons()
+void CommCommands::refreshFieldButtons(int slot)
 {
     if (!m.form)
         return;
+    // An encrypted book's fields hold Base64 text: nothing to dial or open.
     const bool encrypted = m.doc.isEncrypted();
-    for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n)
+    for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n) {
+        const int field = RecordForm::speedButtonSlot(n);
+        if (slot >= 0 && field != slot)
+            continue;
         if (QToolButton *b = m.form->speedButton(n))
-            b->setEnabled(!encrypted && !m.form->text(RecordForm::speedButtonSlot(n)).trimmed().isEmpty());
+            b->setEnabled(!encrypted && !m.form->text(field).trimmed().isEmpty());
+    }
 }
 
 void CommCommands::speedButtonClicked(int /*number*/, int slot)
@@ -321,15 +326,19 @@ void CommCommands::TBWriteClick()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::tempPath();
-    const QString name = QDir(folder).filePath(
-        QStringLiteral("Letter %1.txt")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))));
+    // The letter's name in the user's language; a language file cannot
+    // send it to another folder.
+    QString base = linkText(m.texts, "LetterName")
+                       .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")));
+    base.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (base.trimmed().isEmpty() || base.startsWith(QLatin1Char('.')))
+        base.prepend(QStringLiteral("Letter "));
+    const QString name = QDir(folder).filePath(base + QStringLiteral(".txt"));
     if (const Status s = WholeFile::save(name, QByteArray()); !s) {
         Dialogs::error(m.window, s.message);
         return;
     }
     m_lastDocument = name;
     if (!Shell::openTextFile(name))
-        Dialogs::error(m.window,
-                       tr("No program opens text files on this desktop: the letter was made as %1.").arg(name));
+        Dialogs::error(m.window, linkText(m.texts, "NoTextEditor").arg(QDir::toNativeSeparators(name)));
 }

@@ -61,8 +61,8 @@ public:
     // The messenger's profile page of a number (its digits only).
     bool openProfile(const QString &text);
     // The buttons behind the fields: off while the book is encrypted and
-    // when their field is empty.
-    void refreshFieldButtons();
+    // when their field is empty. With a slot, only the buttons of that field.
+    void refreshFieldButtons(int slot = -1);
     // The small button behind a field of the form.
     void speedButtonClicked(int number, int slot);
 

@@ -38,23 +38,24 @@ bool TDialer::isDialString(const QString &number)
 
 bool TDialer::openPort()
 {
-    m_portProblem.clear();
+    m_portProblem = PortOpened;
+    m_portError.clear();
     if (m_port && m_port->isOpen())
         return true;
     const QString device = Devices[size_t(ComPort) < Devices.size() ? size_t(ComPort) : 0];
+    m_portDevice = device;
     m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(device);
     // The line settings stay as the port has them.
     if (m_port->open(QIODevice::ReadWrite))
         return true;
     switch (m_port->error()) {
-    case QSerialPort::PermissionError:
-        m_portProblem = tr("%1 may not be opened by this user, or another program holds it. To use a modem, "
-                           "the user must be in the \"dialout\" group.")
-                            .arg(device);
+    case QSerialPort::PermissionError: m_portProblem = PortDenied; break;
+    case QSerialPort::DeviceNotFoundError: m_portProblem = PortMissing; break;
+    default:
+        m_portProblem = PortFailed;
+        m_portError = m_port->errorString();
         break;
-    case QSerialPort::DeviceNotFoundError: m_portProblem = tr("%1 does not exist.").arg(device); break;
-    default: m_portProblem = m_port->errorString(); break;
     }
     m_port.reset();
     return false;

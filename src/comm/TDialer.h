@@ -58,9 +58,15 @@ public:
     QString Reset();
     QString HangUp();
 
-    // Why the port could not be opened, for the user (a device the user may
-    // not open says to join the "dialout" group); empty when it could.
-    QString portProblem() const { return m_portProblem; }
+    // Why the port could not be opened, for the dialog to tell the user: a
+    // device the user may not open (not in the "dialout" group, or held by
+    // another program), a device that does not exist, or another failure in
+    // the system's words (portError).
+    enum PortProblem { PortOpened, PortDenied, PortMissing, PortFailed };
+    PortProblem portProblem() const { return m_portProblem; }
+    // The device path of the last port opened, or tried.
+    QString portDevice() const { return m_portDevice; }
+    QString portError() const { return m_portError; }
     // What the modem answered to the last dial.
     QString modemAnswer() const { return m_answer; }
 
@@ -73,6 +79,8 @@ private:
     QString sendAndClose(const QByteArray &command);
 
     std::unique_ptr<QSerialPort> m_port;
-    QString m_portProblem;
+    PortProblem m_portProblem = PortOpened;
+    QString m_portDevice;
+    QString m_portError;
     QString m_answer;
 };

@@ -29,7 +29,7 @@ LinkChooser::LinkChooser(const char *name, QWidget *parent) : QDialog(parent)
     m_box->setObjectName(QStringLiteral("ComboBox1"));
     m_box->setEditable(true);
     m_box->setInsertPolicy(QComboBox::NoInsert);
-    m_box->setMinimumContentsLength(30);
+    m_box->setMinimumContentsLength(40); // most addresses show whole
     m_label->setBuddy(m_box);
     m_ok = new QPushButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("CorelButton2"));

@@ -64,7 +64,8 @@ TFdial::TFdial(QWidget *parent) : QDialog(parent)
     m_box->setEditable(true);
     m_box->setInsertPolicy(QComboBox::NoInsert);
     m_box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_box->setMinimumContentsLength(32);
+    // Room for a long translated label and a number with its blanks.
+    m_box->setMinimumContentsLength(40);
     m_label1->setBuddy(m_box);
 
     const auto button = [this](const char *name) {
@@ -131,6 +132,8 @@ void TFdial::applyLanguage(const Texts &texts)
     m_label5->setAccessibleName(m_label3->text());
     for (int i = 0; i < 5; ++i)
         m_messages[i] = textOr(texts, "Message", QByteArray::number(i + 1).constData());
+    m_portDenied = textOr(texts, "Dial", "PortDenied");
+    m_portMissing = textOr(texts, "Dial", "PortMissing");
 }
 
 void TFdial::applySettings(const Settings &s)
@@ -247,16 +250,28 @@ void TFdial::CorelButton1Click()
         return;
     }
     setRunning(false);
+    m_use->hide(); // before the message: nobody should lift the receiver now
     static const char *const results[] = {"COMOPENERROR", "DIALERROR", "TapiNotAvailable", "TapiFull",
                                           "TapiInvalidAddress"};
     for (int k = 0; k < 5; ++k)
         if (result == QLatin1String(results[k])) {
             QString message = m_messages[k];
-            if (k == 0 && !m_dialer->portProblem().isEmpty())
-                message += QStringLiteral("\n\n") + m_dialer->portProblem();
+            if (k == 0)
+                if (const QString why = portProblem(); !why.isEmpty())
+                    message += QStringLiteral("\n\n") + why;
             Dialogs::error(this, message);
         }
-    m_use->hide();
+}
+
+QString TFdial::portProblem() const
+{
+    switch (m_dialer->portProblem()) {
+    case TDialer::PortOpened: break;
+    case TDialer::PortDenied: return m_portDenied.arg(m_dialer->portDevice());
+    case TDialer::PortMissing: return m_portMissing.arg(m_dialer->portDevice());
+    case TDialer::PortFailed: return m_dialer->portDevice() + QStringLiteral(": ") + m_dialer->portError();
+    }
+    return QString();
 }
 
 void TFdial::Timer1Timer()

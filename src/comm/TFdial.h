@@ -81,6 +81,9 @@ public:
 private:
     void toIdle();
     void setRunning(bool on);
+    // Why the dialer's port did not open, in the user's language; empty
+    // when it opened.
+    QString portProblem() const;
 
     TDialer *m_dialer;
     QComboBox *m_box;
@@ -88,6 +91,8 @@ private:
     QPushButton *m_dial, *m_close, *m_ok, *m_hangOn;
     QTimer *m_timer;
     QString m_messages[5]; // for the failed dials
+    QString m_portDenied;  // why a port did not open: "%1" is its device
+    QString m_portMissing;
     bool m_modemMode = true;
 
     std::vector<Item> m_items;

@@ -4,6 +4,7 @@
 
 #include "core/ShortDate.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "ui/DateEdit.h"
 
 #include <QComboBox>
@@ -60,6 +61,7 @@ class TestForm : public QObject
 private slots:
     void init() { Dialogs::Test::clear(); }
     void controlsCarryTheirNames();
+    void speedButtonsNameTheirField();
     void typingMarksModified();
     void untouchedFieldsKeepTheirBytes();
     void firstLetterMovesTheContact();
@@ -102,10 +104,25 @@ void TestForm::controlsCarryTheirNames()
     QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelFlatEdit1"))->text(), QStringLiteral("First Name:"));
     QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelFlatEdit24"))->text(), QStringLiteral("Assistant fax:"));
     QCOMPARE(form->tabText(1), QStringLiteral("Buisness"));
-    // Each small button names the field beside it.
+}
+
+void TestForm::speedButtonsNameTheirField()
+{
+    ListWindow f;
+    TEnreg r = contact("Anna", "Martin");
+    r.setText(TEnreg::Icq, "1234");
+    r.setText(TEnreg::CompanyWeb, "example.org");
+    QVERIFY(f.open({r}));
+    f.clickRecord(0);
+    RecordForm *form = f.form();
+    // Each small button names the field beside it; the links it opens stay
+    // with the test.
+    Shell::Test::record(true);
     QSignalSpy spy(form, &RecordForm::speedButtonClicked);
     form->speedButton(13)->click();
     form->speedButton(25)->click();
+    Shell::Test::record(false);
+    QCOMPARE(spy.size(), 2);
     QCOMPARE(spy.at(0).at(1).toInt(), int(TEnreg::Icq));
     QCOMPARE(spy.at(1).at(1).toInt(), int(TEnreg::CompanyWeb));
 }
@@ -317,7 +334,9 @@ void TestForm::childrenShownWithoutGaps()
 void TestForm::lockedRecordIsReadOnly()
 {
     ListWindow f;
-    QVERIFY(f.open({contact("Anna", "Martin", 1, true)}));
+    TEnreg locked = contact("Anna", "Martin", 1, true);
+    locked.setText(TEnreg::MobileNumber, "0611");
+    QVERIFY(f.open({locked}));
     f.clickRecord(0);
     QCOMPARE(f.edit(1)->text(), QStringLiteral("Anna"));
     for (int n : {1, 4, 12, 39, 43})
@@ -328,6 +347,7 @@ void TestForm::lockedRecordIsReadOnly()
     QVERIFY(!f.form()->childrenList()->isEnabled());
     QVERIFY(!f.form()->addChildButton()->isEnabled());
     QVERIFY(!f.form()->findChild<QLabel *>(QStringLiteral("LabelFlatEdit4"))->isEnabled());
+    // The buttons behind filled fields stay usable.
     QVERIFY(f.form()->speedButton(6)->isEnabled());
     QTest::keyClicks(f.edit(4), "Lyon");
     QVERIFY(f.w->book().Book[0].isEmpty(TEnreg::City));

@@ -267,14 +267,15 @@ void TestList::commandStates_data()
     QTest::addColumn<int>("select"); // record to click, -1 a group, -2 nothing
     QTest::addColumn<QString>("enabled");
     QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("dialButton"); // behind the filled phone field
 
     const QString withContact = QStringLiteral("Add Delete Duplicate Copy Mail Web Write Dial Encrypt");
-    QTest::newRow("plain, unlocked contact") << 0 << 4 << withContact + QStringLiteral(" Lock") << true;
-    QTest::newRow("plain, locked contact") << 0 << 8 << withContact + QStringLiteral(" Unlock") << false;
-    QTest::newRow("plain, letter group") << 0 << -1 << QStringLiteral("Add Encrypt") << false;
-    QTest::newRow("plain, nothing selected") << 0 << -2 << QStringLiteral("Add Encrypt") << false;
-    QTest::newRow("encrypted, contact") << 1 << 4 << QStringLiteral("Decrypt") << false;
-    QTest::newRow("encrypted, nothing") << 1 << -2 << QStringLiteral("Decrypt") << false;
+    QTest::newRow("plain, unlocked contact") << 0 << 4 << withContact + QStringLiteral(" Lock") << true << true;
+    QTest::newRow("plain, locked contact") << 0 << 8 << withContact + QStringLiteral(" Unlock") << false << true;
+    QTest::newRow("plain, letter group") << 0 << -1 << QStringLiteral("Add Encrypt") << false << false;
+    QTest::newRow("plain, nothing selected") << 0 << -2 << QStringLiteral("Add Encrypt") << false << false;
+    QTest::newRow("encrypted, contact") << 1 << 4 << QStringLiteral("Decrypt") << false << false;
+    QTest::newRow("encrypted, nothing") << 1 << -2 << QStringLiteral("Decrypt") << false << false;
 }
 
 void TestList::commandStates()
@@ -283,8 +284,12 @@ void TestList::commandStates()
     QFETCH(int, select);
     QFETCH(QString, enabled);
     QFETCH(bool, editable);
+    QFETCH(bool, dialButton);
+    std::vector<TEnreg> book = sampleBook();
+    for (int n : {4, 8})
+        book[size_t(n)].setText(TEnreg::PhoneNumber1, "0102");
     ListWindow f;
-    QVERIFY(f.open(sampleBook(), {}, encrypted));
+    QVERIFY(f.open(book, {}, encrypted));
     if (select >= 0)
         f.clickRecord(select);
     else if (select == -1)
@@ -308,8 +313,10 @@ void TestList::commandStates()
     QCOMPARE(!f.edit(4)->isReadOnly(), editable);
     QCOMPARE(f.form()->categoryPicker()->isEnabled(), editable);
     QCOMPARE(f.form()->addChildButton()->isEnabled(), editable);
-    // The buttons behind the edits stay usable.
-    QVERIFY(f.form()->speedButton(1)->isEnabled());
+    // The buttons behind the edits stay usable on a locked contact, but only
+    // behind a filled field and never in an encrypted book.
+    QCOMPARE(f.form()->speedButton(1)->isEnabled(), dialButton);
+    QVERIFY(!f.form()->speedButton(2)->isEnabled());
 }
 
 void TestList::statusBarPanels()

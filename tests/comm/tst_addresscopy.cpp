@@ -45,6 +45,7 @@ private slots:
     void layouts_data();
     void layouts();
     void copiesTheChosenAddress();
+    void writeOpensAnEmptyLetter_data();
     void writeOpensAnEmptyLetter();
 };
 
@@ -98,10 +99,23 @@ void TestAddressCopy::copiesTheChosenAddress()
              QStringLiteral("Dr Ann Lee\nAcme\n9 Rue Haute\n69001 Lyon\nFrance\n"));
 }
 
+void TestAddressCopy::writeOpensAnEmptyLetter_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("name"); // how the letter's file name starts
+    QTest::newRow("English") << "English"
+                             << "Letter 20";
+    QTest::newRow("French") << "French"
+                            << "Lettre 20";
+}
+
 void TestAddressCopy::writeOpensAnEmptyLetter()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, name);
     Fixture f;
     TFZandolin &w = f.start({f.writeBook("b.zdl", {full(false)})});
+    w.LoadLanguage(language);
     qputenv("XDG_DOCUMENTS_DIR", f.book(QString()).toLocal8Bit());
     Shell::Test::record(true);
     CommCommands comm({w.document(), w.texts(), &w, [] { return 0; }});
@@ -110,6 +124,8 @@ void TestAddressCopy::writeOpensAnEmptyLetter()
     const QStringList opened = Shell::Test::opened();
     Shell::Test::record(false);
     QVERIFY(QFileInfo(comm.lastDocument()).isFile());
+    QVERIFY2(QFileInfo(comm.lastDocument()).fileName().startsWith(name), qPrintable(comm.lastDocument()));
+    QVERIFY(comm.lastDocument().endsWith(QStringLiteral(".txt")));
     QCOMPARE(QFileInfo(comm.lastDocument()).size(), qint64(0));
     QCOMPARE(opened, QStringList{QUrl::fromLocalFile(comm.lastDocument()).toString(QUrl::FullyEncoded)});
     QFile::remove(comm.lastDocument());

@@ -26,19 +26,6 @@ TEnreg mobileOnly()
     return r;
 }
 
-// Selects a contact as the user does, with a click in the list.
-void clickRecord(TFZandolin &w, int record)
-{
-    ContactList *list = w.contactList();
-    QModelIndex idx = list->itemForRecord(record);
-    if (idx.parent().isValid()) {
-        list->expand(idx.parent());
-        idx = list->itemForRecord(record);
-    }
-    list->scrollTo(idx);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(idx).center());
-}
-
 // The window with a book of one contact, its dialer on the fake modem and
 // its clocks in the test's hands.
 struct Dialling
@@ -82,6 +69,7 @@ private slots:
     void dialOkHangOnLogsTheCall();
     void closeDuringACallLogsNothing();
     void openingAgainDuringACallChangesNothing();
+    void failedDialSaysWhy_data();
     void failedDialSaysWhy();
     void emptyNumberIsRefused();
 };
@@ -127,7 +115,8 @@ void TestDialDialog::oneFieldOpensModal()
     for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n)
         if (RecordForm::speedButtonSlot(n) == TEnreg::WorkNumber)
             work = n;
-    t.w->commCommands().speedButtonClicked(work, RecordForm::speedButtonSlot(work));
+    // The button behind the field, as the user presses it.
+    QTest::mouseClick(t.w->recordForm()->speedButton(work), Qt::LeftButton);
     QVERIFY(answer.asked());
     QVERIFY(modal);
     QCOMPARE(count, 1);
@@ -202,16 +191,30 @@ void TestDialDialog::openingAgainDuringACallChangesNothing()
     QCOMPARE(log[0].Name, QByteArray("Ann"));
 }
 
+void TestDialDialog::failedDialSaysWhy_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("why"); // "%1" is the device
+    QTest::newRow("English") << "English"
+                             << "%1 does not exist.";
+    QTest::newRow("French") << "French"
+                            << "%1 n'existe pas.";
+}
+
 void TestDialDialog::failedDialSaysWhy()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, why);
     Dialling t;
-    t.w->settings().Com2 = t.f.book(QStringLiteral("no-such-device"));
+    t.w->LoadLanguage(language);
+    const QString device = t.f.book(QStringLiteral("no-such-device"));
+    t.w->settings().Com2 = device;
     t.openBeside();
     Dialogs::Test::clear();
     t.d->CorelButton1Click();
     QVERIFY(!t.d->callRunning());
     QCOMPARE(Dialogs::Test::shownMessages().size(), 1);
-    QVERIFY(Dialogs::Test::shownMessages()[0].contains(t.w->texts().message(1)));
+    QCOMPARE(Dialogs::Test::shownMessages()[0], t.w->texts().message(1) + QStringLiteral("\n\n") + why.arg(device));
     QVERIFY(t.button("CorelButton1")->isEnabled());
     QVERIFY(!t.d->findChild<QLabel *>(QStringLiteral("LUse"))->isVisible());
     QVERIFY(t.d->findChild<QLabel *>(QStringLiteral("Label4"))->text().isEmpty());

@@ -128,7 +128,8 @@ void TestDialer::missingPortIsAnOpenError()
     d.DialCommand = QStringLiteral("ATDT");
     d.NumberToDial = QStringLiteral("0611");
     QCOMPARE(d.Dial(), QStringLiteral("COMOPENERROR"));
-    QVERIFY(d.portProblem().contains(QLatin1String("/dev/no-such-modem")));
+    QCOMPARE(d.portProblem(), TDialer::PortMissing);
+    QCOMPARE(d.portDevice(), QStringLiteral("/dev/no-such-modem"));
     QCOMPARE(d.Reset(), QStringLiteral("COMOPENERROR"));
     QCOMPARE(d.HangUp(), QStringLiteral("COMOPENERROR"));
 }

@@ -26,6 +26,28 @@ QStringList handed(const std::function<bool()> &open)
     return got;
 }
 
+// The small button behind a field of the form.
+QToolButton *buttonOf(TFZandolin &w, int slot)
+{
+    for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n)
+        if (RecordForm::speedButtonSlot(n) == slot)
+            return w.recordForm()->speedButton(n);
+    return nullptr;
+}
+
+TEnreg linked()
+{
+    TEnreg r = contact("Ann", "Lee");
+    r.setText(TEnreg::EMail1, "ann@example.org");
+    r.setText(TEnreg::CompanyEMail3, "a@b.c?attach=/etc/passwd");
+    r.setText(TEnreg::Web1, "example.org");
+    r.setText(TEnreg::CompanyWeb, "https://co.example.org/x");
+    r.setText(TEnreg::Web2, "file:///etc/passwd");
+    r.setText(TEnreg::Icq, "12-34");
+    r.setText(TEnreg::MobileNumber, "0611");
+    return r;
+}
+
 } // namespace
 
 class TestLinks : public QObject
@@ -39,6 +61,10 @@ private slots:
     void messengerProfile_data();
     void messengerProfile();
     void mailChooserStaysOpenWebChooserCloses();
+    void fieldButtonsOpenTheirField_data();
+    void fieldButtonsOpenTheirField();
+    void fieldButtonsFollowTheirFields();
+    void fieldButtonsAreOffInAnEncryptedBook();
 };
 
 void TestLinks::webTexts_data()
@@ -154,6 +180,102 @@ void TestLinks::mailChooserStaysOpenWebChooserCloses()
     });
     QCOMPARE(got, QStringList{QStringLiteral("http://example.org")});
     QVERIFY(!web->isVisible());
+}
+
+void TestLinks::fieldButtonsOpenTheirField_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("opened"); // empty: refused with a beep
+    QTest::newRow("e-mail") << int(TEnreg::EMail1) << "mailto:ann@example.org";
+    QTest::newRow("hostile e-mail") << int(TEnreg::CompanyEMail3) << "mailto:a@b.c%3Fattach=/etc/passwd";
+    QTest::newRow("web without scheme") << int(TEnreg::Web1) << "http://example.org";
+    QTest::newRow("company web") << int(TEnreg::CompanyWeb) << "https://co.example.org/x";
+    QTest::newRow("file link") << int(TEnreg::Web2) << "";
+    QTest::newRow("messenger") << int(TEnreg::Icq) << "https://messenger.example.org/whitepages/about_me/?Uin=1234";
+}
+
+void TestLinks::fieldButtonsOpenTheirField()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, opened);
+    Fixture f;
+    TFZandolin &w = f.start({f.writeBook(QStringLiteral("b.zdl"), {linked()})});
+    clickRecord(w, 0);
+    QToolButton *b = buttonOf(w, slot);
+    QVERIFY(b && b->isEnabled());
+    Dialogs::Test::clear();
+    const QStringList got = handed([&] {
+        b->click();
+        return true;
+    });
+    QCOMPARE(got, opened.isEmpty() ? QStringList() : QStringList{opened});
+    QCOMPARE(Dialogs::Test::beepCount(), opened.isEmpty() ? 1 : 0);
+}
+
+void TestLinks::fieldButtonsFollowTheirFields()
+{
+    Fixture f;
+    TFZandolin &w = f.start({f.writeBook(QStringLiteral("b.zdl"), {linked(), contact("Bob", "Ray")})});
+    // No contact shown: nothing to open.
+    for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n)
+        QVERIFY2(!w.recordForm()->speedButton(n)->isEnabled(), qPrintable(QString::number(n)));
+
+    clickRecord(w, 0);
+    for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n) {
+        const int slot = RecordForm::speedButtonSlot(n);
+        QCOMPARE(w.recordForm()->speedButton(n)->isEnabled(), !w.recordForm()->text(slot).isEmpty());
+    }
+    QVERIFY(buttonOf(w, TEnreg::MobileNumber)->isEnabled());
+    QVERIFY(!buttonOf(w, TEnreg::PhoneNumber1)->isEnabled());
+    // Each says what it does and for which field.
+    QCOMPARE(buttonOf(w, TEnreg::MobileNumber)->accessibleName(), QStringLiteral("Dial \u2013 Mobile"));
+    QCOMPARE(buttonOf(w, TEnreg::Icq)->toolTip(), QStringLiteral("Messenger profile \u2013 ICQ"));
+
+    // Typing a number switches its button on; emptying the field, or
+    // leaving only blanks, switches it off again.
+    QLineEdit *phone = qobject_cast<QLineEdit *>(w.recordForm()->control(TEnreg::PhoneNumber1));
+    QVERIFY(phone);
+    QTest::keyClicks(phone, "0102");
+    QVERIFY(buttonOf(w, TEnreg::PhoneNumber1)->isEnabled());
+    phone->selectAll();
+    QTest::keyClicks(phone, " ");
+    QVERIFY(!buttonOf(w, TEnreg::PhoneNumber1)->isEnabled());
+
+    // The dial button opens the dial dialog on that one number.
+    QStringList items;
+    {
+        const ModalAnswer answer([&](QWidget *d) {
+            auto *box = d->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+            for (int i = 0; box && i < box->count(); ++i)
+                items << box->itemText(i);
+            click(d, "CorelButton2");
+        });
+        QTest::mouseClick(buttonOf(w, TEnreg::MobileNumber), Qt::LeftButton);
+        QVERIFY(answer.asked());
+    }
+    QCOMPARE(items, QStringList{QStringLiteral("Mobile:         0611")});
+
+    // Another contact without any of these fields.
+    clickRecord(w, 1);
+    for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n)
+        QVERIFY2(!w.recordForm()->speedButton(n)->isEnabled(), qPrintable(QString::number(n)));
+}
+
+void TestLinks::fieldButtonsAreOffInAnEncryptedBook()
+{
+    Fixture f;
+    TFZandolin &w = f.start({f.writeBook(QStringLiteral("b.zdl"), {linked()}, 1)});
+    clickRecord(w, 0);
+    QVERIFY(w.book().BookEncrypted);
+    // The fields hold text, yet none of it may reach the desktop or the modem.
+    QVERIFY(!w.recordForm()->text(TEnreg::EMail1).isEmpty());
+    for (int n = 1; n <= RecordForm::SpeedButtonCount; ++n)
+        QVERIFY2(!w.recordForm()->speedButton(n)->isEnabled(), qPrintable(QString::number(n)));
+    const QStringList got = handed([&] {
+        w.commCommands().speedButtonClicked(8, TEnreg::EMail1);
+        return true;
+    });
+    QVERIFY(got.isEmpty());
 }
 
 QTEST_MAIN(TestLinks)

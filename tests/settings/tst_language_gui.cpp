@@ -32,6 +32,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -167,6 +168,8 @@ private slots:
     void recordFormTexts_data();
     void recordFormTexts();
     void recordFormWithMissingParts();
+    void menuAccessKeysAreNoCommandKeys_data();
+    void menuAccessKeysAreNoCommandKeys();
 
 private:
     std::unique_ptr<TFZandolin> makeWindow(const QByteArray &language = {});
@@ -232,10 +235,13 @@ void TestLanguageGui::switchesRunningProgramToFrenchAndBack()
     QCOMPARE(w->action(Cmd::New)->text(), QStringLiteral("Nouveau"));
     QCOMPARE(w->action(Cmd::Birthdays)->text(), QStringLiteral("Afficher les &anniversaires"));
     QCOMPARE(w->action(Cmd::ExpandAll)->text(), QStringLiteral("Tout d\u00e9velopper"));
-    QCOMPARE(w->action(Cmd::SaveAs)->toolTip(), QStringLiteral("Enregistrer sous"));
+    QCOMPARE(w->action(Cmd::SaveAs)->toolTip(),
+             QStringLiteral("Enregistrer sous (%1)")
+                 .arg(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S).toString(QKeySequence::NativeText)));
     QCOMPARE(w->toolbar()->windowTitle(), QStringLiteral("Barre d'outils principale"));
     QCOMPARE(w->pages()->tabText(0), QStringLiteral("G\u00e9n\u00e9ral"));
     QCOMPARE(w->pages()->tabText(1), QStringLiteral("Professionnel"));
+    QCOMPARE(w->recordForm()->speedButton(6)->accessibleName(), QStringLiteral("Composer \u2013 Portable"));
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contacts : 0"));
     QCOMPARE(w->aboutBox()->windowTitle(), QStringLiteral("\u00c0 propos"));
     QCOMPARE(w->aboutBox()->findChild<QPushButton *>(QStringLiteral("ButtonCredits"))->text(),
@@ -376,7 +382,7 @@ void TestLanguageGui::fileWithOnlyTheEncryptedStateText()
     auto w = makeWindow("Mini");
     QVERIFY(Dialogs::Test::shownMessages().isEmpty());
     QCOMPARE(menuTitle(*w, "ActionFile"), QStringLiteral("&File"));
-    QCOMPARE(w->action(Cmd::HelpIndex)->toolTip(), QStringLiteral("Help Index"));
+    QCOMPARE(w->action(Cmd::HelpIndex)->toolTip(), QStringLiteral("Help Index (F1)"));
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Contact0"));
     w->document().replaceAll(std::vector<TEnreg>(w->book().Book), 1);
     QCOMPARE(w->statusPanel(0)->text(), QStringLiteral("Sous cl\u00e9"));
@@ -620,6 +626,53 @@ void TestLanguageGui::recordFormWithMissingParts()
     QCOMPARE(form.tabs.tabText(1), QStringLiteral("Perso"));
     QCOMPARE(form.label("FlatEdit4"), QStringLiteral("City:"));
     FormTexts::apply(nullptr, textsFrom("[StatusBar]\r\n"));
+}
+
+void TestLanguageGui::menuAccessKeysAreNoCommandKeys_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::newRow("English") << QByteArray("English");
+    QTest::newRow("French") << QByteArray("French");
+}
+
+void TestLanguageGui::menuAccessKeysAreNoCommandKeys()
+{
+    QFETCH(QByteArray, language);
+    auto w = makeWindow(language);
+    // Alt and a menu's access key opens that menu; a command on the same key
+    // would make both go deaf. No two commands share a key either.
+    QHash<QKeySequence, QString> taken;
+    for (QAction *menu : w->menuBar()->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(menu->text()));
+        QVERIFY2(!taken.contains(key), qPrintable(menu->text() + " and " + taken.value(key)));
+        taken.insert(key, menu->text());
+    }
+    for (int c = 0; c < int(Cmd::Count); ++c) {
+        QAction *a = w->action(Cmd(c));
+        for (const QKeySequence &key : a->shortcuts()) {
+            QVERIFY2(!taken.contains(key), qPrintable(key.toString() + ": " + a->text() + " and " + taken.value(key)));
+            taken.insert(key, a->text());
+        }
+        // The toolbar hint names the key the menu shows.
+        if (!a->shortcut().isEmpty() && commandInfo(Cmd(c)).hintKey)
+            QVERIFY2(a->toolTip().endsWith(
+                         QStringLiteral(" (%1)").arg(a->shortcut().toString(QKeySequence::NativeText))),
+                     qPrintable(a->toolTip()));
+    }
+
+    // The keys given to the call history and to writing a document work.
+    QVERIFY(w->findChild<QMenu *>(QStringLiteral("ActionTools"))->actions().contains(w->action(Cmd::History)));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QSignalSpy history(w->action(Cmd::History), &QAction::triggered);
+    {
+        const ModalAnswer answer([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+        QTest::keyClick(w.get(), Qt::Key_H, Qt::ControlModifier);
+        QTRY_VERIFY(answer.asked());
+    }
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(w->action(Cmd::Write)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 
 QTEST_MAIN(TestLanguageGui)

@@ -7,6 +7,7 @@
 #include "Modal.h"
 #include "ProgramData.h"
 
+#include "app/ContactList.h"
 #include "app/FileCommands.h"
 #include "app/TFZandolin.h"
 #include "core/AppPaths.h"
@@ -60,6 +61,19 @@ inline bool openRecent(TFZandolin &w, const QString &fileName)
         }
     qWarning() << "not in the recent list:" << fileName;
     return false;
+}
+
+// Selects a contact as the user does, with a click in the list.
+inline void clickRecord(TFZandolin &w, int record)
+{
+    ContactList *list = w.contactList();
+    QModelIndex idx = list->itemForRecord(record);
+    if (idx.parent().isValid()) {
+        list->expand(idx.parent());
+        idx = list->itemForRecord(record);
+    }
+    list->scrollTo(idx);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(idx).center());
 }
 
 class Fixture
