@@ -32,6 +32,7 @@ public:
 
 private:
     bool load(const QString &helpFile);
+    void applyTexts(bool french);
     void showPage(const QString &page);
     void followLink(const QUrl &url);
     void syncContents();
