@@ -63,7 +63,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Zandolin"));
-    resize(820, 600);
+    resize(920, 640);
 
     m_back = new QToolButton(this);
     m_back->setObjectName(QStringLiteral("HelpBack"));
@@ -85,7 +85,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     split->addWidget(m_contents);
     split->addWidget(m_browser);
     split->setStretchFactor(1, 1);
-    split->setSizes({200, 620});
+    split->setSizes({250, 670});
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_back);
@@ -204,9 +204,10 @@ void HelpViewer::followLink(const QUrl &url)
         m_browser->setSource(target, QTextDocument::HtmlResource);
 }
 
-void HelpViewer::syncContents()
+void HelpViewer::syncContents(const QUrl &source)
 {
-    const QString page = currentPage();
+    // The browser tells the new address before its source() has it.
+    const QString page = source.scheme() == kScheme ? pageName(source) : QString();
     for (int i = 0; i < m_contents->count(); ++i)
         if (m_contents->item(i)->data(Qt::UserRole).toString() == page) {
             const QSignalBlocker block(m_contents);

@@ -457,9 +457,12 @@ void TestLanguageGui::otherLanguageUsesEnglishHelp()
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("address book")));
     w->help().showHelpContext(1009);
     QCOMPARE(help->currentPage(), QStringLiteral("preferences.html"));
-    // A link inside the help leads to its page.
+    auto *contents = help->findChild<QListWidget *>(QStringLiteral("HelpContents"));
+    QCOMPARE(contents->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("preferences.html"));
+    // A link inside the help leads to its page, and the contents follow.
     help->browser()->setSource(QUrl(QStringLiteral("zhelp:/list.html")));
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Category filter")));
+    QCOMPARE(contents->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("list.html"));
     w->help().showHelpContext(4242); // no page for it: the index
     QCOMPARE(help->currentPage(), QStringLiteral("index.html"));
 }

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -62,8 +63,10 @@ void TestIcons::everyOwnDrawingIsAValidSvg()
 // drawn afresh at twice the size on a screen with a scale factor of 2.
 void TestIcons::withoutThemeEveryCommandShowsOurDrawing()
 {
+    // An empty list would bring back the platform's folders: name one without icons.
+    const QTemporaryDir empty;
     const QStringList paths = QIcon::themeSearchPaths();
-    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeSearchPaths({empty.path()});
     auto restore = qScopeGuard([&] { QIcon::setThemeSearchPaths(paths); });
     for (int i = 0; i < int(Cmd::Count); ++i) {
         const char *name = themeName(Cmd(i));
