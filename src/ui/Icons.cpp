@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -32,6 +33,18 @@ public:
         const int side = qMin(size.width(), size.height());
         if (side <= 0)
             return {};
+        // Toolbars ask again at every repaint: parse and draw each size once.
+        const QString key = QStringLiteral("zandolin-svg:%1:%2:%3").arg(m_file).arg(side).arg(int(mode));
+        QPixmap pm;
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        pm = render(side, mode);
+        QPixmapCache::insert(key, pm);
+        return pm;
+    }
+
+    QPixmap render(int side, QIcon::Mode mode) const
+    {
         QPixmap pm(side, side);
         pm.fill(Qt::transparent);
         QSvgRenderer renderer(m_file);
