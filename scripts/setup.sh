@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, only when some are missing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqscintilla2-qt6-dev
+pkgs=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libqscintilla2-qt6-dev
       libgl-dev libicu-dev libuchardet-dev qt6-translations-l10n xvfb xauth fonts-dejavu-core clang clang-format
       sqlite3 poppler-utils desktop-file-utils appstream libxml2-utils shared-mime-info xdg-utils
       adwaita-icon-theme)

@@ -1,5 +1,6 @@
 #include "app/TFZandolin.h"
 #include "core/AppPaths.h"
+#include "ui/Icons.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Zandolin"));
     QApplication::setApplicationVersion(QStringLiteral(ZANDOLIN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.zandolin.Zandolin"));
+    // Every window and dialog shows it, also the help window that has no owner.
+    QApplication::setWindowIcon(applicationIcon());
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A desktop address book."));
     parser.addHelpOption();

@@ -8,6 +8,7 @@
 #include "settings/LanguageKeys.h"
 #include "settings/Settings.h"
 #include "settings/Texts.h"
+#include "ui/Icons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,10 +102,10 @@ TFCatEdit::TFCatEdit(Context context, QWidget *parent) : QDialog(parent), m(std:
     }
     m_up = new QToolButton(this);
     m_up->setObjectName(QStringLiteral("FlatSpeedButton5"));
-    m_up->setIcon(QIcon::fromTheme(QStringLiteral("go-up"), style()->standardIcon(QStyle::SP_ArrowUp)));
+    m_up->setIcon(themeIcon(QStringLiteral("go-up")));
     m_down = new QToolButton(this);
     m_down->setObjectName(QStringLiteral("FlatSpeedButton6"));
-    m_down->setIcon(QIcon::fromTheme(QStringLiteral("go-down"), style()->standardIcon(QStyle::SP_ArrowDown)));
+    m_down->setIcon(themeIcon(QStringLiteral("go-down")));
     m_up->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     m_down->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     auto *arrows = new QVBoxLayout;

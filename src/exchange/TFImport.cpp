@@ -75,7 +75,7 @@ TFImport::TFImport(QWidget *parent) : QDialog(parent)
     m_fileLabel = named(new QLabel(this), "LabelSourceFile");
     m_file = named(new QLineEdit(this), "JvFilenameEdit1");
     m_browse = named(new QToolButton(this), "JvFilenameEdit1Button");
-    m_browse->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
+    m_browse->setIcon(themeIcon(QStringLiteral("document-open")));
     m_browse->setText(QStringLiteral("..."));
     m_delimiterLabel = named(new QLabel(this), "LabelDelimiter");
     // The usual delimiters to pick, a tab among them (the Tab key moves the

@@ -1,6 +1,7 @@
 #include "platform/HelpViewer.h"
 
 #include "platform/Shell.h"
+#include "ui/Icons.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -62,17 +63,17 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Zandolin"));
-    resize(820, 600);
+    resize(920, 640);
 
     m_back = new QToolButton(this);
     m_back->setObjectName(QStringLiteral("HelpBack"));
-    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_back->setIcon(themeIcon(QStringLiteral("go-previous")));
     m_forward = new QToolButton(this);
     m_forward->setObjectName(QStringLiteral("HelpForward"));
-    m_forward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    m_forward->setIcon(themeIcon(QStringLiteral("go-next")));
     m_home = new QToolButton(this);
     m_home->setObjectName(QStringLiteral("HelpHome"));
-    m_home->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    m_home->setIcon(themeIcon(QStringLiteral("go-home")));
 
     m_contents = new QListWidget(this);
     m_contents->setObjectName(QStringLiteral("HelpContents"));
@@ -84,7 +85,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
     split->addWidget(m_contents);
     split->addWidget(m_browser);
     split->setStretchFactor(1, 1);
-    split->setSizes({200, 620});
+    split->setSizes({250, 670});
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_back);
@@ -108,6 +109,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
             [this](QListWidgetItem *item) { showPage(item->data(Qt::UserRole).toString()); });
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
+    applyTexts(false);
 }
 
 HelpViewer::~HelpViewer() = default;
@@ -134,7 +136,24 @@ bool HelpViewer::load(const QString &helpFile)
         item->setData(Qt::UserRole, page);
     }
     setWindowTitle(m_book.title().isEmpty() ? QStringLiteral("Zandolin") : m_book.title());
+    applyTexts(fi.completeBaseName().endsWith(QLatin1String("French")));
     return true;
+}
+
+void HelpViewer::applyTexts(bool french)
+{
+    // The window speaks the language of the help file it shows: French for
+    // the French file, English for the other.
+    const auto name = [french](QWidget *w, const char *english, const char *inFrench) {
+        const QString text = french ? QString::fromUtf8(inFrench) : QString::fromUtf8(english);
+        w->setAccessibleName(text);
+        w->setToolTip(text);
+    };
+    name(m_back, "Back", "Précédent");
+    name(m_forward, "Forward", "Suivant");
+    name(m_home, "Contents page", "Page du sommaire");
+    name(m_contents, "Help pages", "Pages de l'aide");
+    name(m_browser, "Help page", "Page d'aide");
 }
 
 bool HelpViewer::openIndex(const QString &helpFile)
@@ -185,9 +204,10 @@ void HelpViewer::followLink(const QUrl &url)
         m_browser->setSource(target, QTextDocument::HtmlResource);
 }
 
-void HelpViewer::syncContents()
+void HelpViewer::syncContents(const QUrl &source)
 {
-    const QString page = currentPage();
+    // The browser tells the new address before its source() has it.
+    const QString page = source.scheme() == kScheme ? pageName(source) : QString();
     for (int i = 0; i < m_contents->count(); ++i)
         if (m_contents->item(i)->data(Qt::UserRole).toString() == page) {
             const QSignalBlocker block(m_contents);

@@ -32,9 +32,10 @@ public:
 
 private:
     bool load(const QString &helpFile);
+    void applyTexts(bool french);
     void showPage(const QString &page);
     void followLink(const QUrl &url);
-    void syncContents();
+    void syncContents(const QUrl &source);
 
     HelpBook m_book;
     QString m_file;

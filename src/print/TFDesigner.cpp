@@ -4,6 +4,7 @@
 #include "core/WholeFile.h"
 #include "platform/Dialogs.h"
 #include "print/DesignCanvas.h"
+#include "ui/Icons.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -64,27 +65,6 @@ QDoubleSpinBox *lengthBox(QWidget *parent, double min = 0)
     b->setSingleStep(0.5);
     b->setKeyboardTracking(false);
     return b;
-}
-
-// A line or a rectangle drawn as the item looks, for themes that lack one.
-QIcon drawnIcon(Item::Type type)
-{
-    QIcon icon;
-    for (const int size : {16, 22, 32, 44}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(60, 64, 72), size / 11.0, Qt::SolidLine, Qt::RoundCap));
-        const double m = size * 0.18;
-        if (type == Item::Type::Line)
-            p.drawLine(QPointF(m, size - m), QPointF(size - m, m));
-        else
-            p.drawRect(QRectF(m, m * 1.4, size - 2 * m, size - 2.8 * m));
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }
 
 // Whether the bytes are a picture the engine can draw.
@@ -184,12 +164,7 @@ void TFDesigner::createActions()
 {
     for (const Command &c : Commands) {
         const QString name = QLatin1String(c.name);
-        QIcon icon = QIcon::fromTheme(QLatin1String(c.icon));
-        if (icon.isNull() && name == u"ActionAddLine")
-            icon = drawnIcon(Item::Type::Line);
-        else if (icon.isNull() && name == u"ActionAddRect")
-            icon = drawnIcon(Item::Type::Rect);
-        auto *a = new QAction(icon, text(c.key), this);
+        auto *a = new QAction(themeIcon(QLatin1String(c.icon)), text(c.key), this);
         a->setObjectName(QLatin1String(c.name));
         if (c.standard != QKeySequence::UnknownKey)
             a->setShortcuts(c.standard);
@@ -219,7 +194,7 @@ void TFDesigner::createActions()
     m_variables->setText(text("Variable"));
     m_variables->setToolTip(text("Variable"));
     m_variables->setAccessibleName(text("Variable"));
-    m_variables->setIcon(QIcon::fromTheme(QStringLiteral("insert-text")));
+    m_variables->setIcon(themeIcon(QStringLiteral("insert-text")));
     m_variables->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_variables->setPopupMode(QToolButton::InstantPopup);
     m_variables->setMenu(new QMenu(m_variables));

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -46,37 +47,26 @@ constexpr Command Commands[] = {
     {"ActionZoomIn", "Button10Caption"},   {"ActionExit", "Button11Caption"},
 };
 
+// The freedesktop icon name of each command's picture.
 QIcon iconOf(const QString &name)
 {
-    QStyle *s = QApplication::style();
-    const QColor blue(40, 90, 160), grey(90, 90, 90);
-    if (name == u"ActionDesigner")
-        return QIcon::fromTheme(QStringLiteral("document-edit"), glyph(QStringLiteral("\u270E"), blue));
-    if (name == u"ActionPrint")
-        return QIcon::fromTheme(QStringLiteral("document-print"), glyph(QStringLiteral("P"), grey));
-    if (name == u"ActionSavePdf")
-        return glyph(QStringLiteral("PDF"), QColor(180, 40, 40));
-    if (name == u"ActionFirst")
-        return s->standardIcon(QStyle::SP_MediaSkipBackward);
-    if (name == u"ActionPrevious")
-        return s->standardIcon(QStyle::SP_MediaSeekBackward);
-    if (name == u"ActionNext")
-        return s->standardIcon(QStyle::SP_MediaSeekForward);
-    if (name == u"ActionLast")
-        return s->standardIcon(QStyle::SP_MediaSkipForward);
-    if (name == u"ActionFullPage")
-        return glyph(QStringLiteral("1:1"), blue);
-    if (name == u"ActionTwoPages")
-        return glyph(QStringLiteral("2"), blue);
-    if (name == u"ActionWholePage")
-        return glyph(QStringLiteral("1"), blue);
-    if (name == u"ActionFitWidth")
-        return glyph(QStringLiteral("\u2194"), blue);
-    if (name == u"ActionZoomOut")
-        return glyph(QStringLiteral("\u2212"), grey);
-    if (name == u"ActionZoomIn")
-        return glyph(QStringLiteral("+"), grey);
-    return s->standardIcon(QStyle::SP_DialogCloseButton);
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("ActionDesigner"), QStringLiteral("document-edit")},
+        {QStringLiteral("ActionPrint"), QStringLiteral("document-print")},
+        {QStringLiteral("ActionSavePdf"), QStringLiteral("document-save-pdf")},
+        {QStringLiteral("ActionFirst"), QStringLiteral("go-first")},
+        {QStringLiteral("ActionPrevious"), QStringLiteral("go-previous")},
+        {QStringLiteral("ActionNext"), QStringLiteral("go-next")},
+        {QStringLiteral("ActionLast"), QStringLiteral("go-last")},
+        {QStringLiteral("ActionFullPage"), QStringLiteral("zoom-original")},
+        {QStringLiteral("ActionTwoPages"), QStringLiteral("view-dual")},
+        {QStringLiteral("ActionWholePage"), QStringLiteral("zoom-fit-best")},
+        {QStringLiteral("ActionFitWidth"), QStringLiteral("zoom-fit-width")},
+        {QStringLiteral("ActionZoomOut"), QStringLiteral("zoom-out")},
+        {QStringLiteral("ActionZoomIn"), QStringLiteral("zoom-in")},
+        {QStringLiteral("ActionExit"), QStringLiteral("window-close")},
+    };
+    return themeIcon(names.value(name, QStringLiteral("window-close")));
 }
 
 } // namespace

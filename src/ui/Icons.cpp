@@ -1,31 +1,116 @@
 #include "ui/Icons.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
 
-QIcon glyph(const QString &text, QColor colour)
+namespace {
+
+// Draws one of our SVG pictures at whatever size is asked, so a screen with
+// a scale factor of 2 gets a sharp picture rather than a stretched one.
+class SvgIconEngine : public QIconEngine
 {
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(colour.darker(140));
-        p.setBrush(colour);
-        p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(text.size() > 2 ? size * 7 / 20 : text.size() > 1 ? size * 9 / 20 : size * 3 / 5);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
-        icon.addPixmap(pm);
+public:
+    explicit SvgIconEngine(const QString &file) : m_file(file) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = pixmap(rect.size() * ratio, mode, state);
+        pm.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, pm);
     }
-    return icon;
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        // Toolbars ask again at every repaint: parse and draw each size once.
+        const QString key = QStringLiteral("zandolin-svg:%1:%2:%3").arg(m_file).arg(side).arg(int(mode));
+        QPixmap pm;
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        pm = render(side, mode);
+        QPixmapCache::insert(key, pm);
+        return pm;
+    }
+
+    QPixmap render(int side, QIcon::Mode mode) const
+    {
+        QPixmap pm(side, side);
+        pm.fill(Qt::transparent);
+        QSvgRenderer renderer(m_file);
+        {
+            QPainter p(&pm);
+            renderer.render(&p, QRectF(0, 0, side, side));
+        }
+        if (mode != QIcon::Normal && mode != QIcon::Active) {
+            QStyleOption option;
+            if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+                return QApplication::style()->generatedIconPixmap(mode, pm, &option);
+        }
+        return pm;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+
+    QIconEngine *clone() const override { return new SvgIconEngine(m_file); }
+    QString key() const override { return QStringLiteral("ZandolinSvg"); }
+    QString iconName() override { return QFileInfo(m_file).baseName(); }
+
+private:
+    QString m_file;
+};
+
+} // namespace
+
+QString fallbackIconFile(const QString &name)
+{
+    return QStringLiteral(":/zandolin/icons/") + name + QStringLiteral(".svg");
+}
+
+QIcon themeIcon(const QString &name)
+{
+    // The desktop's theme first; a machine without one falls back on an
+    // installed Debian theme, and a name no theme has on our own picture.
+    static const bool fallbackSet = [] {
+        const QString theme = QIcon::themeName();
+        if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(fallbackSet);
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    const QString file = fallbackIconFile(name);
+    if (QFileInfo::exists(file))
+        return QIcon(new SvgIconEngine(file));
+    return {};
+}
+
+QIcon applicationIcon()
+{
+    const QString id = QStringLiteral("org.zandolin.Zandolin");
+    if (QIcon::hasThemeIcon(id))
+        return QIcon::fromTheme(id);
+    return QIcon(new SvgIconEngine(fallbackIconFile(id)));
 }
 
 // The freedesktop name of each command's picture, as every program of the
@@ -69,51 +154,8 @@ const char *themeName(Cmd c)
 
 QIcon commandIcon(Cmd c)
 {
-    // The desktop's theme first; a machine without one falls back on an
-    // installed Debian theme, and a name no theme has on our own picture.
-    static const bool fallbackSet = [] {
-        const QString theme = QIcon::themeName();
-        if (theme.isEmpty() || theme == QLatin1String("hicolor"))
-            QIcon::setThemeName(QStringLiteral("Adwaita"));
-        return true;
-    }();
-    Q_UNUSED(fallbackSet);
-    if (const char *name = themeName(c); name && QIcon::hasThemeIcon(QLatin1String(name)))
-        return QIcon::fromTheme(QLatin1String(name));
-    QStyle *s = QApplication::style();
-    switch (c) {
-    case Cmd::New: return s->standardIcon(QStyle::SP_FileIcon);
-    case Cmd::Open: return s->standardIcon(QStyle::SP_DialogOpenButton);
-    case Cmd::Save: return s->standardIcon(QStyle::SP_DialogSaveButton);
-    case Cmd::SaveAs: return glyph(QStringLiteral("S+"), QColor(40, 90, 160));
-    case Cmd::Import: return s->standardIcon(QStyle::SP_ArrowDown);
-    case Cmd::Export: return s->standardIcon(QStyle::SP_ArrowUp);
-    case Cmd::Lock: return glyph(QStringLiteral("L"), QColor(150, 110, 30));
-    case Cmd::Unlock: return glyph(QStringLiteral("U"), QColor(90, 140, 60));
-    case Cmd::Encrypt: return glyph(QStringLiteral("E"), QColor(120, 60, 140));
-    case Cmd::Decrypt: return glyph(QStringLiteral("D"), QColor(160, 90, 170));
-    case Cmd::Preview: return s->standardIcon(QStyle::SP_FileDialogContentsView);
-    case Cmd::Setup: return glyph(QStringLiteral("P"), QColor(90, 90, 90));
-    case Cmd::Properties: return s->standardIcon(QStyle::SP_FileDialogInfoView);
-    case Cmd::Exit: return s->standardIcon(QStyle::SP_DialogCloseButton);
-    case Cmd::Add: return glyph(QStringLiteral("+"), QColor(40, 140, 70));
-    case Cmd::Delete: return s->standardIcon(QStyle::SP_TrashIcon);
-    case Cmd::Duplicate: return glyph(QStringLiteral("2"), QColor(40, 120, 140));
-    case Cmd::Undo: return s->standardIcon(QStyle::SP_ArrowBack);
-    case Cmd::Find: return glyph(QStringLiteral("?"), QColor(200, 140, 20));
-    case Cmd::Dial: return glyph(QStringLiteral("T"), QColor(30, 120, 200));
-    case Cmd::Mail: return glyph(QStringLiteral("@"), QColor(200, 70, 50));
-    case Cmd::Web: return glyph(QStringLiteral("W"), QColor(30, 100, 200));
-    case Cmd::Copy: return glyph(QStringLiteral("C"), QColor(100, 100, 160));
-    case Cmd::Write: return glyph(QStringLiteral("Wr"), QColor(80, 120, 80));
-    case Cmd::History: return glyph(QStringLiteral("H"), QColor(110, 80, 60));
-    case Cmd::Preferences: return glyph(QStringLiteral("Pr"), QColor(70, 90, 110));
-    case Cmd::HelpIndex: return s->standardIcon(QStyle::SP_DialogHelpButton);
-    case Cmd::About: return s->standardIcon(QStyle::SP_MessageBoxInformation);
-    case Cmd::Support: return glyph(QStringLiteral("S"), QColor(40, 150, 150));
-    case Cmd::Birthdays: return glyph(QStringLiteral("B"), QColor(210, 90, 140));
-    default: return {};
-    }
+    const char *name = themeName(c);
+    return name ? themeIcon(QLatin1String(name)) : QIcon();
 }
 
 namespace {

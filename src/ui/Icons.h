@@ -4,13 +4,22 @@
 
 #include <QIcon>
 
-// Our own toolbar and menu artwork, drawn at start-up: the desktop's theme
-// icons where the style has a fitting one, a small glyph otherwise.
+// A command's picture: the desktop theme's icon of its freedesktop name,
+// else our own drawing of the same name (no picture for commands that have
+// no name, such as Find next).
 QIcon commandIcon(Cmd c);
+// The freedesktop icon name of a command, null when it has none.
+const char *themeName(Cmd c);
 
-// A small badge of one to three characters on a coloured square, for a
-// command no theme has a picture for.
-QIcon glyph(const QString &text, QColor colour);
+// The icon theme's picture of a freedesktop icon name; when no theme has it
+// (or there is no theme at all), our own SVG drawing of that name, shipped
+// in the program's resources; a null icon when neither exists.
+QIcon themeIcon(const QString &name);
+// Where our own drawing of an icon name is kept.
+QString fallbackIconFile(const QString &name);
+
+// The program's icon, for every window.
+QIcon applicationIcon();
 
 // The pictures of the export dialog's three format buttons.
 enum class ExportFormat { Html, Csv, Sql, VCard };

@@ -17,6 +17,13 @@ for f in bin/zandolin bin/zdl share/zandolin/languages/English.lang share/zandol
          share/icons/hicolor/scalable/apps/$id.svg share/man/man1/zdl.1.gz share/man/man1/zandolin.1.gz share/doc/zandolin/copyright; do
   [ -e "$p/$f" ]; check "installs $f" $?
 done
+for n in 16 22 24 32 48 64 128 256; do
+  png=$p/share/icons/hicolor/${n}x${n}/apps/$id.png
+  # A PNG header, then the IHDR chunk's width and height.
+  [ "$(od -An -tx1 -j16 -N8 "$png" 2>/dev/null | tr -d ' \n')" = "$(printf '%08x%08x' $n $n)" ] \
+      && [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]
+  check "installs the ${n}x${n} PNG icon" $?
+done
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$p/share/applications/$id.desktop"; check "the desktop entry validates" $?
 fi

@@ -1,4 +1,5 @@
 #include "platform/HelpBook.h"
+#include "platform/HelpContexts.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@ private slots:
     void readsFromDisk();
     void shippedHelpFiles_data();
     void shippedHelpFiles();
+    void bothLanguagesHaveTheSamePages();
 };
 
 void TestHelpBook::readsPagesIndexAndContexts()
@@ -95,8 +97,8 @@ void TestHelpBook::shippedHelpFiles_data()
     QTest::newRow("French") << QStringLiteral(ZANDOLIN_DATA_DIR "/help/zandolinFrench.chm");
 }
 
-// Both help files open at their index and at context 1009, and no link of
-// theirs leads to a page they do not have.
+// Both help files open at their index and at every context number a window
+// uses, and no link of theirs leads to a page or a place they do not have.
 void TestHelpBook::shippedHelpFiles()
 {
     QFETCH(QString, file);
@@ -104,17 +106,47 @@ void TestHelpBook::shippedHelpFiles()
     QVERIFY2(r.ok, qPrintable(r.message));
     const HelpBook &b = r.value;
     QCOMPARE(b.indexPage(), QStringLiteral("index.html"));
-    QVERIFY(b.contains(b.contextPage(1009)));
+    for (int context : HelpContext::All)
+        QVERIFY2(b.contains(b.contextPage(context)), qPrintable(QString::number(context)));
     const QRegularExpression href(QStringLiteral("href=\"([^\"#]*)(#[^\"]*)?\""));
     for (const QString &name : b.pageNames()) {
         QVERIFY2(!b.pageTitle(name).isEmpty(), qPrintable(name));
         auto it = href.globalMatch(b.page(name));
         while (it.hasNext()) {
-            const QString target = it.next().captured(1);
+            const QRegularExpressionMatch link = it.next();
+            const QString target = link.captured(1);
             if (target.startsWith(QLatin1String("http")) || target.isEmpty())
                 continue;
             QVERIFY2(b.contains(target), qPrintable(name + " -> " + target));
+            if (const QString id = link.captured(2).mid(1); !id.isEmpty())
+                QVERIFY2(b.page(target).contains(QStringLiteral("id=\"%1\"").arg(id)),
+                         qPrintable(name + " -> " + target + "#" + id));
         }
+    }
+}
+
+// A link or a context number that works in one language works in the
+// other: the two books hold the same pages in the same order, and each
+// page's anchors ("#filter") are in both.
+void TestHelpBook::bothLanguagesHaveTheSamePages()
+{
+    const Result<HelpBook> english = HelpBook::read(QStringLiteral(ZANDOLIN_DATA_DIR "/help/zandolinEnglish.chm"));
+    const Result<HelpBook> french = HelpBook::read(QStringLiteral(ZANDOLIN_DATA_DIR "/help/zandolinFrench.chm"));
+    QVERIFY(english.ok && french.ok);
+    QCOMPARE(french.value.pageNames(), english.value.pageNames());
+    for (int context : HelpContext::All)
+        QCOMPARE(french.value.contextPage(context), english.value.contextPage(context));
+    const QRegularExpression anchor(QStringLiteral("id=\"([^\"]+)\""));
+    for (const QString &name : english.value.pageNames()) {
+        QStringList ids[2];
+        int i = 0;
+        for (const HelpBook *b : {&english.value, &french.value}) {
+            auto it = anchor.globalMatch(b->page(name));
+            while (it.hasNext())
+                ids[i] << it.next().captured(1);
+            ++i;
+        }
+        QVERIFY2(ids[0] == ids[1], qPrintable(name));
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWidgetAction>
 
 using namespace TestSupport;
 
@@ -115,8 +116,11 @@ private slots:
             QCOMPARE(p.templateList()->headerItem()->text(0), header);
             QCOMPARE(p.action("ActionSavePdf")->toolTip(), pdf);
             for (QAction *a : p.toolBar()->actions()) {
-                if (QWidget *w = p.toolBar()->widgetForAction(a); w && !a->isSeparator())
+                if (QWidget *w = p.toolBar()->widgetForAction(a); w && !a->isSeparator()) {
                     QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(a->objectName()));
+                    // Every command has a picture: the theme's or our own.
+                    QVERIFY2(qobject_cast<QWidgetAction *>(a) || !a->icon().isNull(), qPrintable(a->objectName()));
+                }
             }
             QVERIFY(!p.templateList()->accessibleName().isEmpty());
             QVERIFY(!p.pageView()->accessibleName().isEmpty());

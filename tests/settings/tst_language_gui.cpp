@@ -459,12 +459,16 @@ void TestLanguageGui::otherLanguageUsesEnglishHelp()
     QVERIFY(!help->parentWidget()); // no owner window
     QCOMPARE(help->currentPage(), QStringLiteral("index.html"));
     QCOMPARE(help->windowTitle(), QStringLiteral("Zandolin Help"));
+    QCOMPARE(help->findChild<QWidget *>(QStringLiteral("HelpBack"))->accessibleName(), QStringLiteral("Back"));
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("address book")));
     w->help().showHelpContext(1009);
     QCOMPARE(help->currentPage(), QStringLiteral("preferences.html"));
-    // A link inside the help leads to its page.
+    auto *contents = help->findChild<QListWidget *>(QStringLiteral("HelpContents"));
+    QCOMPARE(contents->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("preferences.html"));
+    // A link inside the help leads to its page, and the contents follow.
     help->browser()->setSource(QUrl(QStringLiteral("zhelp:/list.html")));
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Category filter")));
+    QCOMPARE(contents->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("list.html"));
     w->help().showHelpContext(4242); // no page for it: the index
     QCOMPARE(help->currentPage(), QStringLiteral("index.html"));
 }
@@ -476,6 +480,12 @@ void TestLanguageGui::frenchHelpAndSupportPage()
         QCOMPARE(w->help().helpLanguage(), QStringLiteral("French"));
         triggerAction(w->action(Cmd::HelpIndex));
         QCOMPARE(w->help().helpViewer()->windowTitle(), QStringLiteral("Aide de Zandolin"));
+        // Every control of the help window is named, in the help file's language.
+        for (const char *name : {"HelpBack", "HelpForward", "HelpHome", "HelpContents", "HelpBrowser"})
+            QVERIFY2(!w->help().helpViewer()->findChild<QWidget *>(QLatin1String(name))->accessibleName().isEmpty(),
+                     name);
+        QCOMPARE(w->help().helpViewer()->findChild<QWidget *>(QStringLiteral("HelpBack"))->accessibleName(),
+                 QStringLiteral("Précédent"));
         QVERIFY(w->help().helpViewer()->browser()->toPlainText().contains(QStringLiteral("carnet d'adresses")));
         triggerAction(w->action(Cmd::Support));
     }
