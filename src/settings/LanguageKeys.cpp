@@ -409,7 +409,7 @@ const LanguageKey kKeys[] = {
     {"Preview", "PdfFilter", "PDF files"},
 
     // ---- read by the print preview for its report designer
-    {"Designer", "Caption", "Report designer - %1"},
+    {"Designer", "Caption", "Template designer - %1"},
     {"Designer", "Save", "Save"},
     {"Designer", "SaveAs", "Save as..."},
     {"Designer", "Undo", "Undo"},
