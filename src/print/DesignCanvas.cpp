@@ -311,11 +311,7 @@ void DesignCanvas::applyDrag(QPointF pos, bool freely)
         if (!m_dragChanged)
             change(QString());
         m_dragChanged = true;
-        b.height = h;
-        updateGeometry();
-        adjustSize();
-        update();
-        emit templateEdited();
+        setBandHeight(b, h);
         return;
     }
     Item *item = selectedItem();
@@ -369,6 +365,16 @@ void DesignCanvas::applyDrag(QPointF pos, bool freely)
     emit templateEdited();
 }
 
+void DesignCanvas::setBandHeight(Band &b, double height)
+{
+    // The bands below move with it: the canvas takes its new size.
+    b.height = height;
+    updateGeometry();
+    adjustSize();
+    update();
+    emit templateEdited();
+}
+
 void DesignCanvas::mouseMoveEvent(QMouseEvent *e)
 {
     if (!(e->buttons() & Qt::LeftButton) || m_drag.drag == Drag::None) {
@@ -417,11 +423,7 @@ void DesignCanvas::nudge(int dx, int dy, bool resize, double step)
         if (h == b.height)
             return;
         change(QStringLiteral("nudge-band"));
-        b.height = h;
-        updateGeometry();
-        adjustSize();
-        update();
-        emit templateEdited();
+        setBandHeight(b, h);
         return;
     }
     Item moved = *item;

@@ -82,6 +82,7 @@ private:
     void change(const QString &mergeKey);
     void applyDrag(QPointF pos, bool freely);
     void nudge(int dx, int dy, bool resize, double step);
+    void setBandHeight(Report::Band &b, double height);
     void setCursorFor(QPointF pos);
     Report::Band &band(int k) { return m_t.bands[size_t(k)]; }
     const Report::Band &band(int k) const { return m_t.bands[size_t(k)]; }

@@ -4,10 +4,10 @@
 #include "core/WholeFile.h"
 #include "platform/Dialogs.h"
 #include "print/DesignCanvas.h"
+#include "report/ReportLayout.h"
 #include "ui/Icons.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,7 +17,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -65,18 +64,6 @@ QDoubleSpinBox *lengthBox(QWidget *parent, double min = 0)
     b->setSingleStep(0.5);
     b->setKeyboardTracking(false);
     return b;
-}
-
-// Whether the bytes are a picture the engine can draw.
-bool isPicture(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(64);
-    const QSize size = reader.size();
-    return size.isValid() && qint64(size.width()) * size.height() <= 16'000'000 && !reader.read().isNull();
 }
 
 } // namespace
@@ -663,7 +650,7 @@ void TFDesigner::addItem(Item::Type type)
             Dialogs::error(this, text("PictureTooLarge").arg(MaxPictureBytes / 1024));
             return;
         }
-        if (!isPicture(bytes.value)) {
+        if (decodePicture(bytes.value).isNull()) {
             Dialogs::error(this, text("PictureUnreadable").arg(QFileInfo(file).fileName()));
             return;
         }

@@ -95,24 +95,6 @@ QString tidyBlanks(const QString &text, const std::vector<qsizetype> &holes)
     return out;
 }
 
-// The picture of an item, decoded with a limit on what it may allocate.
-QImage decodePicture(const QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(64);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > 16'000'000)
-        return {};
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
-}
 
 } // namespace
 
@@ -354,6 +336,24 @@ QStringList Document::texts(int page) const
         if (op.item->type == Item::Type::Text)
             out << pageText(op, page);
     return out;
+}
+
+QImage decodePicture(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(64);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > 16'000'000)
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
 }
 
 void paintItem(QPainter &painter, const Item &item, const QRectF &box, const QString &text, double dotsPerMm,

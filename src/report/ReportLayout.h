@@ -82,6 +82,10 @@ private:
 void paintItem(QPainter &painter, const Item &item, const QRectF &box, const QString &text, double dotsPerMm,
                const QImage *picture = nullptr);
 
+// The image of a picture item's bytes, decoded with a limit on what it may
+// allocate; a null image when the bytes are not a picture this build reads.
+QImage decodePicture(const QByteArray &bytes);
+
 // More drawing operations than this (some 500 MB of pages) make a run fail
 // rather than exhaust the memory, as 500 items a contact in a large book
 // would. The phone list of 100,000 contacts takes 700,000.
