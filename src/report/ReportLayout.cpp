@@ -95,7 +95,6 @@ QString tidyBlanks(const QString &text, const std::vector<qsizetype> &holes)
     return out;
 }
 
-
 } // namespace
 
 class Builder
