@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -71,12 +72,32 @@ void run(int count)
     const double pdfMs = msSince(t);
     p->close();
 
+    // The plain operations the figures are measured against on this
+    // (noisy) machine: reading the book file whole, and writing the PDF's
+    // bytes to a file.
+    t.restart();
+    QFile in(book);
+    in.open(QIODevice::ReadOnly);
+    const qint64 bookBytes = in.readAll().size();
+    in.close();
+    const double readMs = std::max(msSince(t), 0.001);
+    t.restart();
+    QFile out(dir.filePath(QStringLiteral("plain.pdf")));
+    out.open(QIODevice::WriteOnly);
+    out.write(pdf);
+    out.close();
+    const double writeMs = std::max(msSince(t), 0.001);
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%d contacts, %d pages\n", count, pages);
-    std::printf("  %-40s %9.1f ms\n", "Preview to the first page painted", open);
-    std::printf("  %-40s %9.1f ms  (page %d, %d painted)\n", "Last page painted", last, current, painted);
-    std::printf("  %-40s %9.1f ms  (%.1f MB)\n", "PDF of every page", pdfMs, double(pdf.size()) / 1048576.0);
+    std::printf("  %-40s %9.1f ms  (%.1f MB)\n", "plain read of the book file", readMs, double(bookBytes) / 1048576.0);
+    std::printf("  %-40s %9.1f ms\n", "plain write of the PDF's bytes", writeMs);
+    std::printf("  %-40s %9.1f ms  (x%.0f the plain read)\n", "Preview to the first page painted", open, open / readMs);
+    std::printf("  %-40s %9.1f ms  (page %d, %d painted; x%.1f the plain read)\n", "Last page painted", last, current,
+                painted, last / readMs);
+    std::printf("  %-40s %9.1f ms  (%.1f MB; x%.0f the plain write)\n", "PDF of every page", pdfMs,
+                double(pdf.size()) / 1048576.0, pdfMs / writeMs);
     std::printf("  %-40s %9.1f MB\n", "peak memory so far", double(usage.ru_maxrss) / 1024.0);
 }
 
