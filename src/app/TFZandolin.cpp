@@ -3,6 +3,7 @@
 #include "app/FileCommands.h"
 #include "app/HelpCommands.h"
 #include "app/MainWindowTexts.h"
+#include "app/QuickSearch.h"
 #include "app/RecordCommands.h"
 #include "app/RecordEditing.h"
 #include "app/RecordForm.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -158,6 +160,8 @@ void TFZandolin::createCentre()
     m_filter = new QComboBox(m_panel);
     m_filter->setObjectName(QStringLiteral("ICBChoise"));
     m_filter->setIconSize(QSize(16, 16));
+    m_searchBox = new QLineEdit(m_panel);
+    m_searchBox->setObjectName(QStringLiteral("SearchBox"));
     m_list = new ContactList(m_doc.state(), m_panel);
     m_form = new RecordForm(this);
     fillListPopup();
@@ -166,6 +170,7 @@ void TFZandolin::createCentre()
 
     auto *panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
+    panelLayout->addWidget(m_searchBox);
     panelLayout->addWidget(m_list, 1);
     panelLayout->addWidget(m_filter);
 
@@ -243,6 +248,25 @@ void TFZandolin::createControllers()
 {
     m_editing = new RecordEditing(m_doc, m_list, m_form, m_filter, this);
     connect(m_editing, &RecordEditing::stateChanged, this, &TFZandolin::refreshState);
+    m_search = new QuickSearch(
+        m_doc, m_list, m_searchBox,
+        [this] {
+            m_editing->rebuildList();
+            m_editing->clearForm();
+            refreshState();
+        },
+        this);
+    connect(m_search, &QuickSearch::changed, this, &TFZandolin::refreshStatusBar);
+    // The filter picked again: the search counts what the new filter lists.
+    connect(m_filter, &QComboBox::activated, m_search, &QuickSearch::refresh);
+    auto *toSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    connect(toSearch, &QShortcut::activated, this, [this] {
+        if (!m_searchBox->isEnabled())
+            return;
+        m_searchBox->setFocus(Qt::ShortcutFocusReason);
+        m_searchBox->selectAll();
+    });
+    applySearchTexts();
     // Whatever selects a contact (the user, a command, find), the commands
     // and the status bar follow.
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFZandolin::refreshState);
@@ -455,7 +479,10 @@ void TFZandolin::refreshStatusBar()
         state = m_doc.record(sel).Locked ? m_texts.LockCaption : m_texts.UnLockCaption;
     m_panels[0]->setText(state);
     m_panels[1]->setText(m_doc.isModified() ? m_texts.Modified : QString());
-    m_panels[2]->setText(m_texts.ContactText + QString::number(m_doc.count()));
+    if (m_search && m_search->shownCount() >= 0)
+        m_panels[2]->setText(searchText("Count").arg(m_search->shownCount()).arg(m_doc.count()));
+    else
+        m_panels[2]->setText(m_texts.ContactText + QString::number(m_doc.count()));
 }
 
 // ---------------------------------------------------------------- the controllers' windows
@@ -514,6 +541,22 @@ void TFZandolin::LoadLanguage(const QString &language)
 void TFZandolin::applyLanguage(const Texts &texts)
 {
     MainWindowTexts::apply({this, m_toolbar, [this](Cmd c) { return action(c); }, m_list, m_form, m_filter}, texts);
+    applySearchTexts();
+}
+
+QString TFZandolin::searchText(const char *key) const
+{
+    const QString t = m_texts.loaded ? m_texts.text("Search", key) : QString();
+    return t.isEmpty() ? LanguageKeys::defaultText("Search", key) : t;
+}
+
+void TFZandolin::applySearchTexts()
+{
+    if (!m_search)
+        return;
+    m_search->setTexts({searchText("Placeholder"), searchText("Name"), searchText("Encrypted"), searchText("Empty")});
+    if (m_search->active())
+        m_search->refresh();
 }
 
 // ---------------------------------------------------------------- show, close

@@ -89,7 +89,13 @@ public:
     RecordEditing &editing() const { return *m_editing; }
     // The category editor, made at its first opening.
     class TFCatEdit *categoryEditor() const { return m_catEdit; }
+    // The search box above the list and what it does.
+    class QLineEdit *searchBox() const { return m_searchBox; }
+    class QuickSearch *quickSearch() const { return m_search; }
     void showCategoryEditor();
+    // The quick search's texts, from section "Search" of the language file.
+    QString searchText(const char *key) const;
+    void applySearchTexts();
     ToolCommands &tools() const { return *m_tools; }
     HelpCommands &help() const { return *m_help; }
     ExportCommands &exportCommands() const { return *m_export; }
@@ -162,6 +168,8 @@ private:
     QToolBar *m_toolbar = nullptr;
     std::array<QAction *, ToolbarButtonCount> m_toolbarSlots{};
     QWidget *m_panel = nullptr;
+    class QLineEdit *m_searchBox = nullptr;
+    class QuickSearch *m_search = nullptr;
     ContactList *m_list = nullptr;
     QComboBox *m_filter = nullptr;
     QSplitter *m_splitter = nullptr;

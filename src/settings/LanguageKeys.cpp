@@ -408,6 +408,13 @@ const LanguageKey kKeys[] = {
     {"Preview", "Layout", "Laying out the pages..."},
     {"Preview", "PdfFilter", "PDF files"},
 
+    // ---- the quick search above the contact list
+    {"Search", "Placeholder", "Search every field (Ctrl+K)"},
+    {"Search", "Name", "Search"},
+    {"Search", "Encrypted", "An encrypted book cannot be searched: decrypt it first."},
+    {"Search", "Empty", "No contact matches \"%1\"."},
+    {"Search", "Count", "%1 of %2 contacts shown"},
+
     // ---- read by the print preview for its report designer
     {"Designer", "Caption", "Template designer - %1"},
     {"Designer", "Save", "Save"},

@@ -1,0 +1,96 @@
+#include "book/SearchIndex.h"
+
+#include "core/TextFold.h"
+
+#include <algorithm>
+
+namespace {
+constexpr QChar Separator(0x1F);
+}
+
+void SearchIndex::setCodec(BookCodec codec)
+{
+    m_codec = codec;
+    reset();
+}
+
+void SearchIndex::reset()
+{
+    m_texts.clear();
+    m_ready.clear();
+}
+
+void SearchIndex::recordChanged(int n)
+{
+    if (n >= 0 && n < int(m_ready.size())) {
+        m_ready[size_t(n)] = false;
+        m_texts[size_t(n)].clear();
+    }
+}
+
+void SearchIndex::recordsInserted(int first, int count)
+{
+    if (first < 0 || count <= 0 || first > int(m_ready.size()))
+        return reset();
+    m_texts.insert(m_texts.begin() + first, size_t(count), QString());
+    m_ready.insert(m_ready.begin() + first, size_t(count), false);
+}
+
+void SearchIndex::recordsRemoved(int first, int count)
+{
+    if (first < 0 || count <= 0 || first + count > int(m_ready.size()))
+        return reset();
+    m_texts.erase(m_texts.begin() + first, m_texts.begin() + first + count);
+    m_ready.erase(m_ready.begin() + first, m_ready.begin() + first + count);
+}
+
+QString SearchIndex::foldedText(const TEnreg &r, const BookCodec &codec)
+{
+    QString all;
+    for (int s = 0; s < TEnreg::TextCount; ++s) {
+        const QByteArrayView bytes = r.text(s);
+        if (bytes.isEmpty())
+            continue;
+        all += Separator;
+        all += foldForSearch(codec.decode(bytes));
+    }
+    return all;
+}
+
+void SearchIndex::prepare(const std::vector<TEnreg> &book)
+{
+    // A book that changed size behind our back is read again whole.
+    if (m_ready.size() != book.size()) {
+        m_texts.assign(book.size(), QString());
+        m_ready.assign(book.size(), false);
+    }
+    for (size_t n = 0; n < book.size(); ++n) {
+        if (m_ready[n])
+            continue;
+        m_texts[n] = foldedText(book[n], m_codec);
+        m_ready[n] = true;
+    }
+}
+
+std::vector<quint8> SearchIndex::match(const std::vector<TEnreg> &book, const QStringList &words)
+{
+    std::vector<quint8> out(book.size(), 1);
+    if (words.isEmpty())
+        return out;
+    prepare(book);
+    for (size_t n = 0; n < book.size(); ++n) {
+        const QString &text = m_texts[n];
+        for (const QString &w : words) {
+            if (!text.contains(w)) {
+                out[n] = 0;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+int SearchIndex::readyCount() const
+{
+    return int(std::count(m_ready.begin(), m_ready.end(), true));
+}
