@@ -7,6 +7,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
+namespace {
+constexpr int ExpandAtMost = 1000;
+}
+
 QuickSearch::QuickSearch(BookDocument &doc, ContactList *list, QLineEdit *box, std::function<void()> relist,
                          QObject *parent)
     : QObject(parent), m_doc(doc), m_list(list), m_box(box), m_relist(std::move(relist))
@@ -90,12 +96,26 @@ void QuickSearch::run()
         emit changed();
         return;
     }
-    auto matches = std::make_shared<const std::vector<quint8>>(m_index.match(m_doc.state().Book, words));
+    // Words that each hold one of the last search's words can only find
+    // fewer contacts: only those need looking at again.
+    const bool narrows = m_lastMatches && m_lastGeneration == m_index.generation()
+                         && std::all_of(m_lastWords.begin(), m_lastWords.end(), [&words](const QString &old) {
+                                return std::any_of(words.begin(), words.end(),
+                                                   [&old](const QString &w) { return w.contains(old); });
+                            });
+    auto matches = std::make_shared<const std::vector<quint8>>(
+        m_index.match(m_doc.state().Book, words, narrows ? m_lastMatches.get() : nullptr));
+    m_lastWords = words;
+    m_lastMatches = matches;
+    m_lastGeneration = m_index.generation();
     m_list->setSearchMatches(matches);
     m_relist();
-    // What was found is in sight, in its letter groups.
-    m_list->expandAllGroups();
     m_shown = int(m_list->recordsInItemOrder().size());
+    // What was found is in sight, in its letter groups, once it is few
+    // enough to read through; the first letters typed in a large book find
+    // thousands, and opening every group for them would slow each keystroke.
+    if (m_shown <= ExpandAtMost)
+        m_list->expandAllGroups();
     m_list->setEmptyText(m_shown == 0 ? m_texts.empty.arg(m_box->text().simplified()) : QString());
     emit changed();
 }

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class BookDocument;
 class ContactList;
@@ -57,4 +59,9 @@ private:
     SearchIndex m_index;
     Texts m_texts;
     int m_shown = -1;
+    // The last search: what it looked for, at which generation of the
+    // folded texts, and what it found.
+    QStringList m_lastWords;
+    quint64 m_lastGeneration = 0;
+    std::shared_ptr<const std::vector<quint8>> m_lastMatches;
 };

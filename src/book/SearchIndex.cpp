@@ -3,6 +3,7 @@
 #include "core/TextFold.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr QChar Separator(0x1F);
@@ -16,12 +17,14 @@ void SearchIndex::setCodec(BookCodec codec)
 
 void SearchIndex::reset()
 {
+    ++m_generation;
     m_texts.clear();
     m_ready.clear();
 }
 
 void SearchIndex::recordChanged(int n)
 {
+    ++m_generation;
     if (n >= 0 && n < int(m_ready.size())) {
         m_ready[size_t(n)] = false;
         m_texts[size_t(n)].clear();
@@ -32,7 +35,8 @@ void SearchIndex::recordsInserted(int first, int count)
 {
     if (first < 0 || count <= 0 || first > int(m_ready.size()))
         return reset();
-    m_texts.insert(m_texts.begin() + first, size_t(count), QString());
+    ++m_generation;
+    m_texts.insert(m_texts.begin() + first, size_t(count), QByteArray());
     m_ready.insert(m_ready.begin() + first, size_t(count), false);
 }
 
@@ -40,6 +44,7 @@ void SearchIndex::recordsRemoved(int first, int count)
 {
     if (first < 0 || count <= 0 || first + count > int(m_ready.size()))
         return reset();
+    ++m_generation;
     m_texts.erase(m_texts.begin() + first, m_texts.begin() + first + count);
     m_ready.erase(m_ready.begin() + first, m_ready.begin() + first + count);
 }
@@ -61,27 +66,38 @@ void SearchIndex::prepare(const std::vector<TEnreg> &book)
 {
     // A book that changed size behind our back is read again whole.
     if (m_ready.size() != book.size()) {
-        m_texts.assign(book.size(), QString());
+        ++m_generation;
+        m_texts.assign(book.size(), QByteArray());
         m_ready.assign(book.size(), false);
     }
     for (size_t n = 0; n < book.size(); ++n) {
         if (m_ready[n])
             continue;
-        m_texts[n] = foldedText(book[n], m_codec);
+        m_texts[n] = foldedText(book[n], m_codec).toUtf8();
         m_ready[n] = true;
     }
 }
 
-std::vector<quint8> SearchIndex::match(const std::vector<TEnreg> &book, const QStringList &words)
+std::vector<quint8> SearchIndex::match(const std::vector<TEnreg> &book, const QStringList &words,
+                                       const std::vector<quint8> *within)
 {
     std::vector<quint8> out(book.size(), 1);
     if (words.isEmpty())
         return out;
     prepare(book);
+    if (within && within->size() != book.size())
+        within = nullptr;
+    std::vector<QByteArray> needles;
+    for (const QString &w : words)
+        needles.push_back(w.toUtf8());
     for (size_t n = 0; n < book.size(); ++n) {
-        const QString &text = m_texts[n];
-        for (const QString &w : words) {
-            if (!text.contains(w)) {
+        if (within && !(*within)[n]) {
+            out[n] = 0;
+            continue;
+        }
+        const QByteArray &text = m_texts[n];
+        for (const QByteArray &w : needles) {
+            if (!memmem(text.constData(), size_t(text.size()), w.constData(), size_t(w.size()))) {
                 out[n] = 0;
                 break;
             }

@@ -23,8 +23,14 @@ public:
     void recordsRemoved(int first, int count);
 
     // One byte a record: 1 when it matches every word. An empty word list
-    // matches every record.
-    std::vector<quint8> match(const std::vector<TEnreg> &book, const QStringList &words);
+    // matches every record. With `within` (one byte a record, as match
+    // returns), only the records it holds are looked at: a search that
+    // narrows an earlier one needs to look only at what that one found.
+    std::vector<quint8> match(const std::vector<TEnreg> &book, const QStringList &words,
+                              const std::vector<quint8> *within = nullptr);
+    // Changes with every change of the folded texts: matches made at the
+    // same generation are of the same texts.
+    quint64 generation() const { return m_generation; }
     // The number of records whose texts are ready (for tests and benches).
     int readyCount() const;
 
@@ -36,6 +42,7 @@ private:
     void prepare(const std::vector<TEnreg> &book);
 
     BookCodec m_codec;
-    std::vector<QString> m_texts;
+    quint64 m_generation = 0;
+    std::vector<QByteArray> m_texts; // folded, in UTF-8: half the bytes to go through
     std::vector<bool> m_ready;
 };
