@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -26,19 +27,43 @@ QuickSearch::QuickSearch(BookDocument &doc, ContactList *list, QLineEdit *box, s
     connect(&m_doc, &BookDocument::reset, this, [this] {
         m_index.setCodec(m_doc.codec());
         updateEnabled();
+        prepareLater();
     });
     connect(&m_doc, &BookDocument::recordChanged, this, [this](int n) { m_index.recordChanged(n); });
     connect(&m_doc, &BookDocument::recordsInserted, this,
             [this](int first, int count) { m_index.recordsInserted(first, count); });
     connect(&m_doc, &BookDocument::recordsRemoved, this,
             [this](int first, int count) { m_index.recordsRemoved(first, count); });
-    connect(&m_doc, &BookDocument::codePageChanged, this, [this] { m_index.setCodec(m_doc.codec()); });
+    connect(&m_doc, &BookDocument::codePageChanged, this, [this] {
+        m_index.setCodec(m_doc.codec());
+        prepareLater();
+    });
     connect(&m_doc, &BookDocument::encryptionChanged, this, [this] {
         // The texts of an encrypted book are no names: the search stops.
         m_index.setCodec(m_doc.codec());
         updateEnabled();
+        prepareLater();
     });
     updateEnabled();
+    prepareLater();
+}
+
+void QuickSearch::prepareLater()
+{
+    if (m_preparing || m_doc.isEncrypted())
+        return;
+    m_preparing = true;
+    QTimer::singleShot(0, this, &QuickSearch::prepareSlice);
+}
+
+void QuickSearch::prepareSlice()
+{
+    m_preparing = false;
+    if (m_doc.isEncrypted())
+        return;
+    // A few milliseconds a slice, so the window stays quick meanwhile.
+    if (!m_index.prepareSome(m_doc.state().Book, 2000))
+        prepareLater();
 }
 
 void QuickSearch::setTexts(const Texts &texts)

@@ -51,6 +51,10 @@ protected:
 private:
     void run();
     void updateEnabled();
+    // Between events, a slice at a time: the folded texts of a book just
+    // opened, ready before the first keystroke.
+    void prepareLater();
+    void prepareSlice();
 
     BookDocument &m_doc;
     ContactList *m_list;
@@ -59,6 +63,7 @@ private:
     SearchIndex m_index;
     Texts m_texts;
     int m_shown = -1;
+    bool m_preparing = false;
     // The last search: what it looked for, at which generation of the
     // folded texts, and what it found.
     QStringList m_lastWords;

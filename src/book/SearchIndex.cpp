@@ -18,6 +18,7 @@ void SearchIndex::setCodec(BookCodec codec)
 void SearchIndex::reset()
 {
     ++m_generation;
+    m_next = 0;
     m_texts.clear();
     m_ready.clear();
 }
@@ -51,15 +52,59 @@ void SearchIndex::recordsRemoved(int first, int count)
 
 QString SearchIndex::foldedText(const TEnreg &r, const BookCodec &codec)
 {
-    QString all;
+    return QString::fromUtf8(foldedBytes(r, codec));
+}
+
+QByteArray SearchIndex::foldedBytes(const TEnreg &r, const BookCodec &codec)
+{
+    QByteArray all;
     for (int s = 0; s < TEnreg::TextCount; ++s) {
         const QByteArrayView bytes = r.text(s);
         if (bytes.isEmpty())
             continue;
-        all += Separator;
-        all += foldForSearch(codec.decode(bytes));
+        all += char(Separator.unicode());
+        // Plain ASCII reads the same in either code page and folds to its
+        // lower case: no decoding for most texts.
+        bool ascii = true;
+        for (const char c : bytes)
+            if (uchar(c) >= 0x80 || c == char(Separator.unicode())) {
+                ascii = false;
+                break;
+            }
+        if (ascii) {
+            const qsizetype at = all.size();
+            all += bytes;
+            for (qsizetype i = at; i < all.size(); ++i)
+                if (all[i] >= 'A' && all[i] <= 'Z')
+                    all[i] = char(all[i] + ('a' - 'A'));
+        } else {
+            all += foldForSearch(codec.decode(bytes)).remove(Separator).toUtf8();
+        }
     }
     return all;
+}
+
+bool SearchIndex::prepareSome(const std::vector<TEnreg> &book, int budget)
+{
+    if (m_ready.size() != book.size()) {
+        ++m_generation;
+        m_texts.assign(book.size(), QByteArray());
+        m_ready.assign(book.size(), false);
+        m_next = 0;
+    }
+    // Only texts are added: the matches made so far stay true.
+    while (m_next < book.size() && budget > 0) {
+        if (!m_ready[m_next]) {
+            m_texts[m_next] = foldedBytes(book[m_next], m_codec);
+            m_ready[m_next] = true;
+            --budget;
+        }
+        ++m_next;
+    }
+    if (m_next < book.size())
+        return false;
+    // Records changed since the walk passed them are folded when needed.
+    return std::find(m_ready.begin(), m_ready.end(), false) == m_ready.end();
 }
 
 void SearchIndex::prepare(const std::vector<TEnreg> &book)
@@ -73,7 +118,7 @@ void SearchIndex::prepare(const std::vector<TEnreg> &book)
     for (size_t n = 0; n < book.size(); ++n) {
         if (m_ready[n])
             continue;
-        m_texts[n] = foldedText(book[n], m_codec).toUtf8();
+        m_texts[n] = foldedBytes(book[n], m_codec);
         m_ready[n] = true;
     }
 }

@@ -33,10 +33,14 @@ public:
     quint64 generation() const { return m_generation; }
     // The number of records whose texts are ready (for tests and benches).
     int readyCount() const;
+    // Folds up to `budget` more records ahead of the first search; true
+    // when every record is ready.
+    bool prepareSome(const std::vector<TEnreg> &book, int budget);
 
     // The folded texts of one record, fields separated by a character no
     // folded text holds, so that no word is found across two fields.
     static QString foldedText(const TEnreg &r, const BookCodec &codec);
+    static QByteArray foldedBytes(const TEnreg &r, const BookCodec &codec);
 
 private:
     void prepare(const std::vector<TEnreg> &book);
@@ -45,4 +49,5 @@ private:
     quint64 m_generation = 0;
     std::vector<QByteArray> m_texts; // folded, in UTF-8: half the bytes to go through
     std::vector<bool> m_ready;
+    size_t m_next = 0; // where prepareSome goes on
 };
