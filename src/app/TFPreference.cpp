@@ -65,6 +65,9 @@ QString localName(const QString &name)
     for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
         const auto language = QLocale::Language(l);
         if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0) {
+            // Qt names English by its American variant.
+            if (language == QLocale::English)
+                return QStringLiteral("English");
             QString native = QLocale(language).nativeLanguageName();
             if (!native.isEmpty())
                 native[0] = native[0].toUpper();
@@ -227,7 +230,6 @@ QWidget *TFPreference::buildFilesPage()
     m_browseFile->setObjectName(QStringLiteral("BBrowseFile"));
     m_recent = spinBox(page, "SENumber", 0, RecentList::MaxItems);
     m_recentLabel = new QLabel(page);
-    m_recentLabel->setWordWrap(true);
     m_recentLabel->setBuddy(m_recent);
     m_associate = new QPushButton(page);
     m_associate->setObjectName(QStringLiteral("Bassociate"));
@@ -255,8 +257,9 @@ QWidget *TFPreference::buildFilesPage()
     fileRow->addWidget(m_loadFile, 1);
     fileRow->addWidget(m_browseFile);
     auto *recentRow = new QHBoxLayout;
-    recentRow->addWidget(m_recentLabel, 1);
+    recentRow->addWidget(m_recentLabel);
     recentRow->addWidget(m_recent);
+    recentRow->addStretch(1);
     auto *l = new QVBoxLayout(page);
     l->addWidget(m_filesTitle);
     l->addWidget(m_backup);
@@ -436,14 +439,16 @@ QWidget *TFPreference::buildHistoryPage()
     m_storage = spinBox(page, "SEStorage", 1, 3);
     m_storageLabel = new QLabel(page);
     m_storageLabel->setBuddy(m_storage);
-    m_storageLabel->setWordWrap(true);
     m_clearHistory = new QPushButton(page);
     m_clearHistory->setObjectName(QStringLiteral("BClearHistory"));
     connect(m_clearHistory, &QPushButton::clicked, this, &TFPreference::BClearHistoryClick);
+    m_historyTitle = pageTitle(page, "LHistoryTitle");
     auto *row = new QHBoxLayout;
-    row->addWidget(m_storageLabel, 1);
+    row->addWidget(m_storageLabel);
     row->addWidget(m_storage);
+    row->addStretch(1);
     auto *l = new QVBoxLayout(page);
+    l->addWidget(m_historyTitle);
     l->addLayout(row);
     l->addWidget(m_clearHistory, 0, Qt::AlignLeft);
     l->addStretch(1);
@@ -611,6 +616,7 @@ void TFPreference::applyTexts(const IniFile &lang)
     m_languages->setAccessibleName(text("FPreferences.LLanguagesTitle"));
     m_languages->setHeaderLabels({text("FPreferences.LLanguageName"), text("FPreferences.LLanguageLocalName")});
     // History
+    m_historyTitle->setText(text("FPreferences.TVExport"));
     m_storageLabel->setText(text("FPreferences.History.Label"));
     m_clearHistory->setText(text("FPreferences.History.Button"));
     // Modem

@@ -178,7 +178,7 @@ private:
     QLabel *m_languageTitle;
     QTreeWidget *m_languages;
     // History
-    QLabel *m_storageLabel;
+    QLabel *m_historyTitle, *m_storageLabel;
     QSpinBox *m_storage;
     int m_storageShown = 0;
     QPushButton *m_clearHistory;
