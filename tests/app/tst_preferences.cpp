@@ -118,6 +118,7 @@ private slots:
     void associationButton();
     void clearHistory();
     void clearHistoryOnAWriteProtectedDisk();
+    void aRefusedWriteStopsOk();
     void helpOpensThePreferencesPage();
     void everyControlHasAName_data();
     void everyControlHasAName();
@@ -687,6 +688,31 @@ void TestPreferences::clearHistoryOnAWriteProtectedDisk()
                  QStringLiteral("Can't clear the file: it is open or the disk is write-protected")),
              qPrintable(shown.first()));
     QCOMPARE(QFileInfo(CallLog::pathFor(book)).size(), size);
+}
+
+void TestPreferences::aRefusedWriteStopsOk()
+{
+    Fixture f;
+    SmallDisk disk(f.programDir(), 1024);
+    if (!disk.mounted())
+        QSKIP("mounting a small disk needs root");
+    QVERIFY(installProgramData(f.programDir()));
+    f.writeSettings("[Display]\r\nSkin=0\r\n");
+    TFZandolin &w = f.start();
+    QVERIFY(disk.makeReadOnly());
+    QVERIFY(openPreferences(f, [](QWidget *d) {
+        control<QComboBox>(d, "CBSkin")->setCurrentIndex(1);
+        control<QSpinBox>(d, "SEReminder")->setValue(10);
+        press(d, "BOk");
+        // The user is told once, and can still cancel.
+        QVERIFY(d->isVisible());
+        press(d, "BCancel");
+    }));
+    QCOMPARE(Dialogs::Test::shownMessages(),
+             QStringList{QStringLiteral("Unable to write to %1").arg(f.settingsFile())});
+    // What came before the refused key stays applied; nothing after it is.
+    QCOMPARE(w.settings().Skin, 1);
+    QCOMPARE(w.settings().Reminder, 365);
 }
 
 void TestPreferences::helpOpensThePreferencesPage()
