@@ -107,6 +107,7 @@ private slots:
     void cancelLeavesTheToolbarAndTheSettings();
     void everySettingThroughItsControl();
     void filesPageEnabling();
+    void aNewBookKeepsTheStartupBook();
     void sameFolderEditsOnlyTheBooksChoice();
     void useThisFolderCanStoreAnEmptyFolder();
     void fewerRecentFilesLeaveTheMenuAtOnce();
@@ -354,6 +355,24 @@ void TestPreferences::filesPageEnabling()
         QVERIFY(field->text().isEmpty());
         press(d, "BCancel");
     }));
+}
+
+void TestPreferences::aNewBookKeepsTheStartupBook()
+{
+    // After New the book has no file: OK on the Files page keeps the book
+    // that start-up opens instead of naming none.
+    Fixture f;
+    const QString book = f.writeBook(QStringLiteral("a.zdl"), {contact("Ann", "Lee")});
+    f.writeSettings("[Preferences]\r\nAutoLoad=1\r\nLastUsed=1\r\nLoadFile=" + book.toUtf8() + "\r\n");
+    TFZandolin &w = f.start();
+    QCOMPARE(w.book().BookFileName, book);
+    f.trigger(Cmd::New);
+    QVERIFY(openPreferences(f, [](QWidget *d) {
+        goTo(d, Page::Files);
+        press(d, "BOk");
+    }));
+    QCOMPARE(f.ini().readString(QStringLiteral("Preferences"), QStringLiteral("LoadFile")), book);
+    QCOMPARE(w.settings().LoadFile, book);
 }
 
 void TestPreferences::sameFolderEditsOnlyTheBooksChoice()
@@ -652,6 +671,14 @@ void TestPreferences::clearHistory()
     QVERIFY(QFile::remove(log));
     clear();
     QVERIFY(!QFileInfo::exists(log));
+    // A book whose name ends in ".log" is never taken for its own log.
+    const QString odd = f.writeBook(QStringLiteral("calls.log"), {contact("Ann", "Lee")});
+    const QByteArray oddBytes = WholeFile::read(odd).value;
+    QVERIFY(CallLog::append(CallLog::pathFor(odd), entry).ok);
+    f.start({odd});
+    clear();
+    QCOMPARE(WholeFile::read(odd).value, oddBytes);
+    QCOMPARE(QFileInfo(CallLog::pathFor(odd)).size(), 0);
     // A new book has no file, hence no log.
     f.trigger(Cmd::New);
     clear();
