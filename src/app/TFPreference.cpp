@@ -20,18 +20,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -77,21 +73,6 @@ QString localName(const QString &name)
     return {};
 }
 
-QCheckBox *checkBox(QWidget *parent, const char *name)
-{
-    auto *c = new QCheckBox(parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-QSpinBox *spinBox(QWidget *parent, const char *name, int min, int max)
-{
-    auto *s = new QSpinBox(parent);
-    s->setObjectName(QLatin1String(name));
-    s->setRange(min, max);
-    return s;
-}
-
 } // namespace
 
 TFPreference::TFPreference(Context context, QWidget *parent) : QDialog(parent), m(std::move(context))
@@ -119,9 +100,9 @@ TFPreference::TFPreference(Context context, QWidget *parent) : QDialog(parent), 
 
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
-    for (QWidget *page : {buildDisplayPage(), buildToolbarPage(), buildFilesPage(), buildListPage(), buildFoldersPage(),
-                          buildLanguagePage(), buildHistoryPage(), buildModemPage(), buildBirthdayPage()})
+    for (QWidget *page : m_ui.pages)
         m_pages->addWidget(page);
+    connectPages();
 
     auto *buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -155,168 +136,24 @@ TFPreference::TFPreference(Context context, QWidget *parent) : QDialog(parent), 
     resize(720, 480);
 }
 
-QLabel *TFPreference::pageTitle(QWidget *page, const char *name)
+void TFPreference::connectPages()
 {
-    auto *title = new QLabel(page);
-    title->setObjectName(QLatin1String(name));
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    title->setWordWrap(true);
-    return title;
-}
-
-// ---------------------------------------------------------------- pages
-
-QWidget *TFPreference::buildDisplayPage()
-{
-    auto *page = new QWidget;
-    m_displayTitle = pageTitle(page, "LabelDisplay");
-    m_skin = new QComboBox(page);
-    m_skin->setObjectName(QStringLiteral("CBSkin"));
-    m_skin->addItems({QStringLiteral("Desktop style"), QStringLiteral("Flat"), QStringLiteral("Shaded")});
-    m_popUp = new QComboBox(page);
-    m_popUp->setObjectName(QStringLiteral("CBPopUp"));
-    m_popUp->addItems(
-        {QStringLiteral("None"), QStringLiteral("Vertical gradient"), QStringLiteral("Orizontal gradient")});
-    m_imageInMenu = checkBox(page, "CBDisplay");
-    m_skinLabel = new QLabel(QStringLiteral("Skin : "), page);
-    m_skinLabel->setBuddy(m_skin);
-    m_popUpLabel = new QLabel(QStringLiteral("PopUp gradient : "), page);
-    m_popUpLabel->setBuddy(m_popUp);
-    auto *form = new QFormLayout;
-    form->addRow(m_skinLabel, m_skin);
-    form->addRow(m_popUpLabel, m_popUp);
-    auto *l = new QVBoxLayout(page);
-    l->addWidget(m_displayTitle);
-    l->addLayout(form);
-    l->addWidget(m_imageInMenu);
-    l->addStretch(1);
-    return page;
-}
-
-QWidget *TFPreference::buildToolbarPage()
-{
-    auto *page = new QWidget;
-    m_toolbarTitle = pageTitle(page, "LToolBarTitle");
-    m_toolbarList = new QListWidget(page);
-    m_toolbarList->setObjectName(QStringLiteral("ToolbarList"));
-    m_toolbarList->setIconSize(QSize(24, 24));
-    m_toolbarTitle->setBuddy(m_toolbarList);
-    for (int i = 0; i < ToolbarButtonCount; ++i) {
-        auto *item = new QListWidgetItem(m_toolbarList);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        item->setCheckState(Qt::Unchecked);
-        for (int c = 0; c < int(Cmd::Count); ++c)
-            if (commandInfo(Cmd(c)).toolbarIndex == i)
-                item->setData(Qt::UserRole, c);
-    }
-    auto *l = new QVBoxLayout(page);
-    l->addWidget(m_toolbarTitle);
-    l->addWidget(m_toolbarList, 1);
-    return page;
-}
-
-QWidget *TFPreference::buildFilesPage()
-{
-    auto *page = new QWidget;
-    m_filesTitle = pageTitle(page, "LFileTitle");
-    m_backup = checkBox(page, "CBBackup");
-    m_autoLoad = checkBox(page, "CBStartup");
-    m_lastUsed = checkBox(page, "CBReopen");
-    m_loadFile = new QLineEdit(page);
-    m_loadFile->setObjectName(QStringLiteral("EFile"));
-    m_browseFile = new QPushButton(page);
-    m_browseFile->setObjectName(QStringLiteral("BBrowseFile"));
-    m_recent = spinBox(page, "SENumber", 0, RecentList::MaxItems);
-    m_recentLabel = new QLabel(page);
-    m_recentLabel->setBuddy(m_recent);
-    m_associate = new QPushButton(page);
-    m_associate->setObjectName(QStringLiteral("Bassociate"));
-    m_autoLoad->setText(QStringLiteral("At start up"));
-    for (QCheckBox *c : {m_backup, m_autoLoad, m_lastUsed})
-        c->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-
-    connect(m_autoLoad, &QCheckBox::clicked, this, [this](bool on) {
+    connect(m_ui.autoLoad, &QCheckBox::clicked, this, [this](bool on) {
         if (!on)
-            m_loadFile->clear();
+            m_ui.loadFile->clear();
         updateFileControls();
     });
-    connect(m_lastUsed, &QCheckBox::clicked, this, [this] { updateFileControls(); });
-    connect(m_browseFile, &QPushButton::clicked, this, [this] {
-        const QString dir = m_loadFile->text().isEmpty() ? m.settings.loadDir : QFileInfo(m_loadFile->text()).path();
+    connect(m_ui.lastUsed, &QCheckBox::clicked, this, [this] { updateFileControls(); });
+    connect(m_ui.browseFile, &QPushButton::clicked, this, [this] {
+        const QString dir = m_ui.loadFile->text().isEmpty() ? m.settings.loadDir
+                                                            : QFileInfo(m_ui.loadFile->text()).path();
         const QString name = Dialogs::getOpenFileName(this, text("FPreferences.ChooseFile"), dir,
                                                       text("FPreferences.FileFilter") + QStringLiteral(";;*"));
         if (!name.isEmpty())
-            m_loadFile->setText(name);
+            m_ui.loadFile->setText(name);
     });
-    connect(m_associate, &QPushButton::clicked, this, &TFPreference::BassociateClick);
-
-    auto *fileRow = new QHBoxLayout;
-    fileRow->setContentsMargins(24, 0, 0, 0);
-    fileRow->addWidget(m_loadFile, 1);
-    fileRow->addWidget(m_browseFile);
-    auto *recentRow = new QHBoxLayout;
-    recentRow->addWidget(m_recentLabel);
-    recentRow->addWidget(m_recent);
-    recentRow->addStretch(1);
-    auto *l = new QVBoxLayout(page);
-    l->addWidget(m_filesTitle);
-    l->addWidget(m_backup);
-    l->addWidget(m_autoLoad);
-    l->addLayout(fileRow);
-    auto *reopen = new QHBoxLayout;
-    reopen->setContentsMargins(24, 0, 0, 0);
-    reopen->addWidget(m_lastUsed);
-    l->addLayout(reopen);
-    l->addLayout(recentRow);
-    l->addSpacing(12);
-    l->addWidget(m_associate, 0, Qt::AlignLeft);
-    l->addStretch(1);
-    return page;
-}
-
-QWidget *TFPreference::buildListPage()
-{
-    auto *page = new QWidget;
-    m_listDisplay = new QGroupBox(page);
-    m_listDisplay->setObjectName(QStringLiteral("GBDisplay"));
-    m_icons = checkBox(m_listDisplay, "CBCheckbox");
-    m_hotTrack = checkBox(m_listDisplay, "CBHottrack");
-    m_index = checkBox(m_listDisplay, "CBIndex");
-    m_group = checkBox(m_listDisplay, "CBGroup");
-    m_checkBoxes = checkBox(m_listDisplay, "CBCheckBoxes");
-    m_scrollBars = checkBox(m_listDisplay, "CBScrollbar");
-    auto *d = new QGridLayout(m_listDisplay);
-    d->addWidget(m_icons, 0, 0);
-    d->addWidget(m_hotTrack, 0, 1);
-    d->addWidget(m_index, 1, 0);
-    d->addWidget(m_group, 1, 1);
-    d->addWidget(m_checkBoxes, 2, 0);
-    d->addWidget(m_scrollBars, 2, 1);
-
-    m_listOperation = new QGroupBox(page);
-    m_listOperation->setObjectName(QStringLiteral("GBOperation"));
-    m_confirmDelete = checkBox(m_listOperation, "CBConfirmDelete");
-    m_confirmUndo = checkBox(m_listOperation, "CBConfirmUndo");
-    auto *o = new QHBoxLayout(m_listOperation);
-    o->addWidget(m_confirmDelete);
-    o->addWidget(m_confirmUndo);
-
-    m_listShortcuts = new QGroupBox(page);
-    m_listShortcuts->setObjectName(QStringLiteral("GBShortcuts"));
-    m_previous = new HotKeyEdit(m_listShortcuts);
-    m_previous->setObjectName(QStringLiteral("HKPrevious"));
-    m_next = new HotKeyEdit(m_listShortcuts);
-    m_next->setObjectName(QStringLiteral("HKNext"));
-    m_previousLabel = new QLabel(m_listShortcuts);
-    m_previousLabel->setBuddy(m_previous);
-    m_nextLabel = new QLabel(m_listShortcuts);
-    m_nextLabel->setBuddy(m_next);
-    m_shortcutNote = new QLabel(m_listShortcuts);
-    m_shortcutNote->setObjectName(QStringLiteral("LShortcutNote"));
-    m_shortcutNote->setWordWrap(true);
-    // Each field refuses the keys of the other commands and of its sibling.
+    connect(m_ui.associate, &QPushButton::clicked, this, &TFPreference::BassociateClick);
+    // Each key field refuses the keys of the other commands and of its sibling.
     const auto usedBy = [this](HotKeyEdit *other, QLabel *otherLabel) {
         return [this, other, otherLabel](QKeyCombination key) {
             if (other->key() == key)
@@ -324,192 +161,47 @@ QWidget *TFPreference::buildListPage()
             return m.commandUsing(key);
         };
     };
-    m_previous->setUsedBy(usedBy(m_next, m_nextLabel));
-    m_next->setUsedBy(usedBy(m_previous, m_previousLabel));
-    for (HotKeyEdit *e : {m_previous, m_next}) {
+    m_ui.previousKey->setUsedBy(usedBy(m_ui.nextKey, m_ui.nextLabel));
+    m_ui.nextKey->setUsedBy(usedBy(m_ui.previousKey, m_ui.previousLabel));
+    for (HotKeyEdit *e : {m_ui.previousKey, m_ui.nextKey}) {
         // Only keys the settings file can hold.
         e->setAccepts([](QKeyCombination key) { return shortcutCodeFromQtKey(key.toCombined()) != 0; });
         connect(e, &HotKeyEdit::refused, this, &TFPreference::shortcutRefused);
-        connect(e, &HotKeyEdit::keyChanged, m_shortcutNote, &QLabel::clear);
+        connect(e, &HotKeyEdit::keyChanged, m_ui.shortcutNote, &QLabel::clear);
     }
-    auto *s = new QFormLayout(m_listShortcuts);
-    s->addRow(m_previousLabel, m_previous);
-    s->addRow(m_nextLabel, m_next);
-    s->addRow(m_shortcutNote);
-
-    auto *l = new QVBoxLayout(page);
-    l->addWidget(m_listDisplay);
-    l->addWidget(m_listOperation);
-    l->addWidget(m_listShortcuts);
-    l->addStretch(1);
-    return page;
-}
-
-QWidget *TFPreference::buildFoldersPage()
-{
-    auto *page = new QWidget;
-    m_foldersTitle = pageTitle(page, "LFolderTitle");
-    m_sameFolder = checkBox(page, "CBSameFolder");
-    m_actions = new QListWidget(page);
-    m_actions->setObjectName(QStringLiteral("LBActions"));
-    for (int i = 0; i < 3; ++i)
-        new QListWidgetItem(m_actions);
-    m_actions->setMaximumHeight(m_actions->sizeHintForRow(0) * 3 + 2 * m_actions->frameWidth() + 6);
-    m_folderGroup = new QGroupBox(page);
-    m_folderGroup->setObjectName(QStringLiteral("RGFolder"));
-    m_folderOptions = new QButtonGroup(this);
-    auto *g = new QVBoxLayout(m_folderGroup);
-    for (int i = 0; i < 3; ++i) {
-        m_folderRadios[size_t(i)] = new QRadioButton(m_folderGroup);
-        m_folderRadios[size_t(i)]->setObjectName(QStringLiteral("RBFolder%1").arg(i));
-        m_folderOptions->addButton(m_folderRadios[size_t(i)], i);
-        g->addWidget(m_folderRadios[size_t(i)]);
-    }
-    m_folder = new QLineEdit(m_folderGroup);
-    m_folder->setObjectName(QStringLiteral("EFolder"));
-    m_browseFolder = new QPushButton(m_folderGroup);
-    m_browseFolder->setObjectName(QStringLiteral("BBrowseFolder"));
-    auto *folderRow = new QHBoxLayout;
-    folderRow->setContentsMargins(24, 0, 0, 0);
-    folderRow->addWidget(m_folder, 1);
-    folderRow->addWidget(m_browseFolder);
-    g->addLayout(folderRow);
-
-    connect(m_sameFolder, &QCheckBox::clicked, this, [this](bool on) {
+    connect(m_ui.sameFolder, &QCheckBox::clicked, this, [this](bool on) {
         m_workSame = on;
         // One choice for every action: the books' one is the choice edited.
-        if (on && m_actions->currentRow() != 0)
-            m_actions->setCurrentRow(0);
-        m_actions->setEnabled(!on);
+        if (on && m_ui.actions->currentRow() != 0)
+            m_ui.actions->setCurrentRow(0);
+        m_ui.actions->setEnabled(!on);
     });
-    connect(m_actions, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(m_ui.actions, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_filling)
             return;
         // The choice shown so far is kept before the next one shows.
-        storeFolderChoice(m_actions->property("shownRow").toInt());
+        storeFolderChoice(m_ui.actions->property("shownRow").toInt());
         showFolderChoice(row);
     });
-    connect(m_folderOptions, &QButtonGroup::idClicked, this, [this](int id) {
-        m_folder->clear();
-        m_folder->setEnabled(id == 2);
-        m_browseFolder->setEnabled(id == 2);
+    connect(m_ui.folderOptions, &QButtonGroup::idClicked, this, [this](int id) {
+        m_ui.folder->clear();
+        m_ui.folder->setEnabled(id == 2);
+        m_ui.browseFolder->setEnabled(id == 2);
     });
-    connect(m_browseFolder, &QPushButton::clicked, this, [this] {
-        const QString dir = Dialogs::getExistingDirectory(this, text("FPreferences.ChooseFolder"), m_folder->text());
+    connect(m_ui.browseFolder, &QPushButton::clicked, this, [this] {
+        const QString dir = Dialogs::getExistingDirectory(this, text("FPreferences.ChooseFolder"), m_ui.folder->text());
         if (!dir.isEmpty())
-            m_folder->setText(QFileInfo(dir).absoluteFilePath());
+            m_ui.folder->setText(QFileInfo(dir).absoluteFilePath());
     });
-
-    auto *l = new QVBoxLayout(page);
-    l->addWidget(m_foldersTitle);
-    l->addWidget(m_sameFolder);
-    l->addWidget(m_actions);
-    l->addWidget(m_folderGroup);
-    l->addStretch(1);
-    return page;
-}
-
-QWidget *TFPreference::buildLanguagePage()
-{
-    auto *page = new QWidget;
-    m_languageTitle = pageTitle(page, "LLanguagesTitle");
-    m_languages = new QTreeWidget(page);
-    m_languages->setObjectName(QStringLiteral("LVLanguages"));
-    m_languages->setColumnCount(2);
-    m_languages->setRootIsDecorated(false);
-    m_languages->header()->setSectionResizeMode(QHeaderView::Stretch);
-    m_languageTitle->setBuddy(m_languages);
     // Choosing is the user's doing: a click, or the keys that move along
     // the list; building the list selects its first entry without choosing.
-    connect(m_languages, &QTreeWidget::itemClicked, this,
+    connect(m_ui.languages, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { m_chosenLanguage = item->text(0); });
-    connect(m_languages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    connect(m_ui.languages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item && !m_filling)
             m_chosenLanguage = item->text(0);
     });
-    auto *l = new QVBoxLayout(page);
-    l->addWidget(m_languageTitle);
-    l->addWidget(m_languages, 1);
-    return page;
-}
-
-QWidget *TFPreference::buildHistoryPage()
-{
-    auto *page = new QWidget;
-    m_storage = spinBox(page, "SEStorage", 1, 3);
-    m_storageLabel = new QLabel(page);
-    m_storageLabel->setBuddy(m_storage);
-    m_clearHistory = new QPushButton(page);
-    m_clearHistory->setObjectName(QStringLiteral("BClearHistory"));
-    connect(m_clearHistory, &QPushButton::clicked, this, &TFPreference::BClearHistoryClick);
-    m_historyTitle = pageTitle(page, "LHistoryTitle");
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_storageLabel);
-    row->addWidget(m_storage);
-    row->addStretch(1);
-    auto *l = new QVBoxLayout(page);
-    l->addWidget(m_historyTitle);
-    l->addLayout(row);
-    l->addWidget(m_clearHistory, 0, Qt::AlignLeft);
-    l->addStretch(1);
-    return page;
-}
-
-QWidget *TFPreference::buildModemPage()
-{
-    auto *page = new QWidget;
-    m_modemTitle = pageTitle(page, "LModemLabel");
-    m_port = new QComboBox(page);
-    m_port->setObjectName(QStringLiteral("CBPort"));
-    m_portLabel = new QLabel(page);
-    m_portLabel->setBuddy(m_port);
-    const auto radioGroup = [this, page](const char *name, QButtonGroup *&group, int first) {
-        auto *box = new QGroupBox(page);
-        box->setObjectName(QLatin1String(name));
-        group = new QButtonGroup(this);
-        auto *v = new QVBoxLayout(box);
-        for (int i = 0; i < 2; ++i) {
-            auto *r = new QRadioButton(box);
-            r->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(i));
-            group->addButton(r, i);
-            v->addWidget(r);
-            m_modemRadios[size_t(first + i)] = r;
-        }
-        return box;
-    };
-    m_modeGroup = radioGroup("RGMode", m_mode, 0);
-    m_methodGroup = radioGroup("RGMethod", m_method, 2);
-    auto *portRow = new QHBoxLayout;
-    portRow->addWidget(m_portLabel);
-    portRow->addWidget(m_port, 1);
-    auto *l = new QVBoxLayout(page);
-    l->addWidget(m_modemTitle);
-    l->addLayout(portRow);
-    l->addWidget(m_modeGroup);
-    l->addWidget(m_methodGroup);
-    l->addStretch(1);
-    return page;
-}
-
-QWidget *TFPreference::buildBirthdayPage()
-{
-    auto *page = new QWidget;
-    m_birthdayTitle = pageTitle(page, "BirthdayTitle");
-    m_showBirthday = checkBox(page, "CBShowBirthday");
-    m_reminder = spinBox(page, "SEReminder", 0, 365);
-    m_reminderBefore = new QLabel(page);
-    m_reminderBefore->setBuddy(m_reminder);
-    m_reminderAfter = new QLabel(page);
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_reminderBefore);
-    row->addWidget(m_reminder);
-    row->addWidget(m_reminderAfter, 1);
-    auto *l = new QVBoxLayout(page);
-    l->addWidget(m_birthdayTitle);
-    l->addWidget(m_showBirthday);
-    l->addLayout(row);
-    l->addStretch(1);
-    return page;
+    connect(m_ui.clearHistory, &QPushButton::clicked, this, &TFPreference::BClearHistoryClick);
 }
 
 // ---------------------------------------------------------------- texts
@@ -555,85 +247,7 @@ void TFPreference::applyTexts(const IniFile &lang)
     m_tree->setAccessibleName(text("FPreferences.Pages"));
     m_help->setText(lang.readString(QStringLiteral("Buttons"), QStringLiteral("ButtonHelp"),
                                     LanguageKeys::defaultText("Buttons", "ButtonHelp")));
-    // Display
-    m_displayTitle->setText(text("LabelDisplay"));
-    m_skinLabel->setText(text("FPreferences.LSkin"));
-    m_skin->setItemText(0, text("FPreferences.SkinDesktop"));
-    m_skin->setItemText(1, text("FPreferences.SkinFlat"));
-    m_skin->setItemText(2, text("FPreferences.SkinShaded"));
-    m_popUpLabel->setText(text("FPreferences.LPopUpGradient"));
-    for (int i = 0; i < 3; ++i)
-        m_popUp->setItemText(i, text(QStringLiteral("FPreferences.Gradient%1").arg(i + 1).toLatin1().constData()));
-    m_imageInMenu->setText(text("CBDisplay"));
-    // Toolbar: the buttons by their hints ("Stat" names the call history).
-    m_toolbarTitle->setText(text("FPreferences.LToolBarTitle"));
-    m_toolbarList->setAccessibleName(text("FPreferences.LToolBarTitle"));
-    for (int i = 0; i < ToolbarButtonCount; ++i)
-        m_toolbarList->item(i)->setText(
-            mainWindow(QStringLiteral("FZandolin.BHint.") + QLatin1String(ToolbarButtonKeys[size_t(i)].key)));
-    // Files
-    m_filesTitle->setText(text("FPreferences.LFileTitle"));
-    m_backup->setText(text("FPreferences.LFileBackup"));
-    m_autoLoad->setText(text("FPreferences.LFileStartup"));
-    m_lastUsed->setText(text("FPreferences.LFileReopen"));
-    m_loadFile->setAccessibleName(text("FPreferences.LFileStartup"));
-    m_browseFile->setText(text("FPreferences.Browse"));
-    m_browseFile->setAccessibleName(text("FPreferences.ChooseFile"));
-    m_recentLabel->setText(text("FPreferences.LFileNumber"));
-    m_associate->setText(text("FPreferences.LFileAssociate"));
-    // Contacts list
-    m_listDisplay->setTitle(text("FPreferences.LContactDisplay"));
-    m_listOperation->setTitle(text("FPreferences.LContactOperation"));
-    m_listShortcuts->setTitle(text("FPreferences.LContactShortcut"));
-    m_icons->setText(text("FPreferences.LContactCheckboxes"));
-    m_hotTrack->setText(text("FPreferences.LContactHottrack"));
-    m_index->setText(text("FPreferences.LContactIndex"));
-    m_group->setText(text("FPreferences.LContactGroup"));
-    m_checkBoxes->setText(text("FPreferences.Checkbox"));
-    m_scrollBars->setText(text("FPreferences.Scrollbar"));
-    m_confirmDelete->setText(text("FPreferences.LContactConfirmDelete"));
-    m_confirmUndo->setText(text("FPreferences.LContactConfirmUndo"));
-    m_previousLabel->setText(text("FPreferences.LContactPrevious"));
-    m_nextLabel->setText(text("FPreferences.LContactNext"));
-    m_previous->setPlaceholderText(text("FPreferences.ShortcutNone"));
-    m_next->setPlaceholderText(text("FPreferences.ShortcutNone"));
-    // Folders
-    m_foldersTitle->setText(text("FPreferences.LFolderTitle"));
-    m_sameFolder->setText(text("FPreferences.LFolderSameOption"));
-    m_actions->item(0)->setText(text("FPreferences.LFolderLoad"));
-    m_actions->item(1)->setText(text("FPreferences.LFolderExport"));
-    m_actions->item(2)->setText(text("FPreferences.LFolderImport"));
-    m_actions->setAccessibleName(text("FPreferences.LFolderTitle"));
-    m_folderGroup->setTitle(text("FPreferences.LFolderFolderToUse"));
-    m_folderRadios[0]->setText(text("FPreferences.LFolderDefault"));
-    m_folderRadios[1]->setText(text("FPreferences.LFolderLastUsed"));
-    m_folderRadios[2]->setText(text("FPreferences.LFolderFolder"));
-    m_folder->setAccessibleName(text("FPreferences.LFolderFolder"));
-    m_browseFolder->setText(text("FPreferences.Browse"));
-    m_browseFolder->setAccessibleName(text("FPreferences.ChooseFolder"));
-    // Language
-    m_languageTitle->setText(text("FPreferences.LLanguagesTitle"));
-    m_languages->setAccessibleName(text("FPreferences.LLanguagesTitle"));
-    m_languages->setHeaderLabels({text("FPreferences.LLanguageName"), text("FPreferences.LLanguageLocalName")});
-    // History
-    m_historyTitle->setText(text("FPreferences.TVExport"));
-    m_storageLabel->setText(text("FPreferences.History.Label"));
-    m_clearHistory->setText(text("FPreferences.History.Button"));
-    // Modem
-    m_modemTitle->setText(text("FPreferences.LModemLabel"));
-    m_portLabel->setText(text("FPreferences.LModemCom"));
-    m_modeGroup->setTitle(text("FPreferences.LModemRg1Caption"));
-    m_modemRadios[0]->setText(text("FPreferences.LModemRb1"));
-    m_modemRadios[1]->setText(text("FPreferences.LModemRb2"));
-    m_methodGroup->setTitle(text("FPreferences.LModemRg2Caption"));
-    m_modemRadios[2]->setText(text("FPreferences.LModemRb3"));
-    m_modemRadios[3]->setText(text("FPreferences.LModemRb4"));
-    // Birthday
-    m_birthdayTitle->setText(text("BirthdayTitle"));
-    m_showBirthday->setText(text("BirthdayRemind"));
-    m_reminderBefore->setText(text("Birthday1"));
-    m_reminderAfter->setText(text("Birthday2"));
-    m_reminder->setAccessibleName(text("Birthday1") + QLatin1Char(' ') + text("Birthday2"));
+    m_ui.applyTexts([this](const char *key) { return text(key); }, mainWindow);
 }
 
 // ---------------------------------------------------------------- opening
@@ -650,69 +264,70 @@ void TFPreference::FormShow()
     m_filling = true;
     // Display
     m_desktopSkin = s.Skin == kSkinNative ? kSkinNative : 0;
-    m_skin->setCurrentIndex(s.Skin == kSkinFlat ? 1 : s.Skin == kSkinShaded ? 2 : 0);
-    m_popUp->setCurrentIndex(qBound(0, s.PopUpGradient, 2));
-    m_imageInMenu->setChecked(s.ImageInMenu);
+    m_ui.skin->setCurrentIndex(s.Skin == kSkinFlat ? 1 : s.Skin == kSkinShaded ? 2 : 0);
+    m_ui.popUp->setCurrentIndex(qBound(0, s.PopUpGradient, 2));
+    m_ui.imageInMenu->setChecked(s.ImageInMenu);
     // Toolbar: what the toolbar shows now.
     for (int i = 0; i < ToolbarButtonCount; ++i) {
-        QListWidgetItem *item = m_toolbarList->item(i);
+        QListWidgetItem *item = m_ui.toolbarList->item(i);
         item->setCheckState(m.toolbarButtonShown(i) ? Qt::Checked : Qt::Unchecked);
         item->setIcon(m.action(Cmd(item->data(Qt::UserRole).toInt()))->icon());
     }
     // Files. A new book has no path: the start-up book then stays the one
     // the settings name, rather than becoming none.
-    m_backup->setChecked(s.Backup);
-    m_autoLoad->setChecked(s.AutoLoad);
-    m_lastUsed->setChecked(s.LastUsed);
+    m_ui.backup->setChecked(s.Backup);
+    m_ui.autoLoad->setChecked(s.AutoLoad);
+    m_ui.lastUsed->setChecked(s.LastUsed);
     const QString book = m.doc.fileName();
-    m_loadFile->setText(book.isEmpty() ? s.LoadFile : book);
-    m_recent->setValue(m.recentMaximum());
+    m_ui.loadFile->setText(book.isEmpty() ? s.LoadFile : book);
+    m_ui.recent->setValue(m.recentMaximum());
     updateFileControls();
     // Contacts list
-    m_icons->setChecked(s.Checkbox);
-    m_hotTrack->setChecked(s.Hottrack);
-    m_index->setChecked(s.Index);
-    m_group->setChecked(s.Group);
-    m_checkBoxes->setChecked(s.CheckBoxes);
-    m_scrollBars->setChecked(s.AdvScrollBars);
-    m_confirmDelete->setChecked(s.ConfirmDelete);
-    m_confirmUndo->setChecked(s.ConfirmUndo);
+    m_ui.icons->setChecked(s.Checkbox);
+    m_ui.hotTrack->setChecked(s.Hottrack);
+    m_ui.indexColumn->setChecked(s.Index);
+    m_ui.groupByLetter->setChecked(s.Group);
+    m_ui.checkBoxes->setChecked(s.CheckBoxes);
+    m_ui.scrollBars->setChecked(s.AdvScrollBars);
+    m_ui.confirmDelete->setChecked(s.ConfirmDelete);
+    m_ui.confirmUndo->setChecked(s.ConfirmUndo);
     // The keys Next and Previous answer to now (none when their setting
     // names a key another command has).
     const auto keyOf = [this](Cmd c) {
         const QKeySequence k = m.action(c)->shortcut();
         return k.isEmpty() ? QKeyCombination() : k[0];
     };
-    m_previous->setKey(keyOf(Cmd::FindPrevious));
-    m_next->setKey(keyOf(Cmd::FindNext));
-    m_previous->setEdited(false);
-    m_next->setEdited(false);
-    m_shortcutNote->clear();
+    m_ui.previousKey->setKey(keyOf(Cmd::FindPrevious));
+    m_ui.nextKey->setKey(keyOf(Cmd::FindNext));
+    m_ui.previousKey->setEdited(false);
+    m_ui.nextKey->setEdited(false);
+    m_ui.shortcutNote->clear();
     // Folders: a working copy, the books' choice shown.
     m_workSame = s.SameFolder;
     m_work = {FolderChoice{s.FolderOptionLoad, s.loadDir}, FolderChoice{s.FolderOptionExport, s.exportDir},
               FolderChoice{s.FolderOptionImport, s.importDir}};
-    m_sameFolder->setChecked(m_workSame);
-    m_actions->setEnabled(!m_workSame);
-    m_actions->setCurrentRow(0);
+    m_ui.sameFolder->setChecked(m_workSame);
+    m_ui.actions->setEnabled(!m_workSame);
+    m_ui.actions->setCurrentRow(0);
     showFolderChoice(0);
     // Modem
     const QStringList devices{s.Com1, s.Com2, s.Com3, s.Com4};
-    m_port->clear();
+    m_ui.port->clear();
     for (int i = 0; i < 4; ++i)
-        m_port->addItem(QStringLiteral("Com %1 (%2)").arg(i + 1).arg(devices[i]));
-    m_port->setCurrentIndex(s.Port >= 0 && s.Port < 4 ? s.Port : -1);
-    for (auto [group, value] : {std::pair{m_mode, s.DialingMode}, std::pair{m_method, s.DialingMethod}}) {
+        m_ui.port->addItem(QStringLiteral("Com %1 (%2)").arg(i + 1).arg(devices[i]));
+    m_ui.port->setCurrentIndex(s.Port >= 0 && s.Port < 4 ? s.Port : -1);
+    for (auto [group, value] :
+         {std::pair{m_ui.dialingMode, s.DialingMode}, std::pair{m_ui.dialingMethod, s.DialingMethod}}) {
         group->setExclusive(false);
         for (QAbstractButton *b : group->buttons())
             b->setChecked(group->id(b) == value);
         group->setExclusive(true);
     }
     // History, Birthday
-    m_storage->setValue(qRound(s.Storage));
-    m_storageShown = m_storage->value();
-    m_showBirthday->setChecked(s.ShowBirthday);
-    m_reminder->setValue(s.Reminder);
+    m_ui.storage->setValue(qRound(s.Storage));
+    m_storageShown = m_ui.storage->value();
+    m_ui.showBirthday->setChecked(s.ShowBirthday);
+    m_ui.reminder->setValue(s.Reminder);
     m_filling = false;
 
     // The Display page, its node selected and expanded.
@@ -725,11 +340,11 @@ void TFPreference::FormShow()
 
 void TFPreference::updateFileControls()
 {
-    const bool autoLoad = m_autoLoad->isChecked();
-    m_lastUsed->setEnabled(autoLoad);
-    const bool field = autoLoad && !m_lastUsed->isChecked();
-    m_loadFile->setEnabled(field);
-    m_browseFile->setEnabled(field);
+    const bool autoLoad = m_ui.autoLoad->isChecked();
+    m_ui.lastUsed->setEnabled(autoLoad);
+    const bool field = autoLoad && !m_ui.lastUsed->isChecked();
+    m_ui.loadFile->setEnabled(field);
+    m_ui.browseFile->setEnabled(field);
 }
 
 // ---------------------------------------------------------------- pages shown
@@ -766,9 +381,9 @@ void TFPreference::done(int result)
 void TFPreference::pageLeft(Page page)
 {
     if (page == Folders)
-        storeFolderChoice(m_actions->property("shownRow").toInt());
+        storeFolderChoice(m_ui.actions->property("shownRow").toInt());
     else if (page == Language)
-        m_languages->clear();
+        m_ui.languages->clear();
 }
 
 void TFPreference::pageEntered(Page page)
@@ -776,7 +391,7 @@ void TFPreference::pageEntered(Page page)
     switch (page) {
     case Files: m_filesShown = true; break;
     case List: m_listShown = true; break;
-    case Folders: showFolderChoice(qMax(0, m_actions->currentRow())); break;
+    case Folders: showFolderChoice(qMax(0, m_ui.actions->currentRow())); break;
     case Language: fillLanguages(); break;
     default: break;
     }
@@ -785,41 +400,41 @@ void TFPreference::pageEntered(Page page)
 void TFPreference::showFolderChoice(int action)
 {
     action = qBound(0, action, 2);
-    m_actions->setProperty("shownRow", action);
+    m_ui.actions->setProperty("shownRow", action);
     const FolderChoice &c = m_work[size_t(action)];
-    if (QAbstractButton *b = m_folderOptions->button(c.option)) {
+    if (QAbstractButton *b = m_ui.folderOptions->button(c.option)) {
         b->setChecked(true);
     } else {
-        m_folderOptions->setExclusive(false);
-        for (QAbstractButton *r : m_folderOptions->buttons())
+        m_ui.folderOptions->setExclusive(false);
+        for (QAbstractButton *r : m_ui.folderOptions->buttons())
             r->setChecked(false);
-        m_folderOptions->setExclusive(true);
+        m_ui.folderOptions->setExclusive(true);
     }
     const bool fixed = c.option == 2;
-    m_folder->setText(fixed ? c.folder : QString());
-    m_folder->setEnabled(fixed);
-    m_browseFolder->setEnabled(fixed);
+    m_ui.folder->setText(fixed ? c.folder : QString());
+    m_ui.folder->setEnabled(fixed);
+    m_ui.browseFolder->setEnabled(fixed);
 }
 
 void TFPreference::storeFolderChoice(int action)
 {
     action = qBound(0, action, 2);
     FolderChoice &c = m_work[size_t(action)];
-    if (m_folderOptions->checkedId() >= 0)
-        c.option = m_folderOptions->checkedId();
+    if (m_ui.folderOptions->checkedId() >= 0)
+        c.option = m_ui.folderOptions->checkedId();
     if (c.option == 2)
-        c.folder = m_folder->text();
+        c.folder = m_ui.folder->text();
 }
 
 void TFPreference::fillLanguages()
 {
     m_filling = true;
-    m_languages->clear();
+    m_ui.languages->clear();
     for (const QString &name : LanguageFiles::list(m.paths))
-        new QTreeWidgetItem(m_languages, {name, localName(name)});
-    if (QTreeWidgetItem *first = m_languages->topLevelItem(0)) {
-        m_languages->setCurrentItem(first);
-        m_languages->setFocus();
+        new QTreeWidgetItem(m_ui.languages, {name, localName(name)});
+    if (QTreeWidgetItem *first = m_ui.languages->topLevelItem(0)) {
+        m_ui.languages->setCurrentItem(first);
+        m_ui.languages->setFocus();
     }
     m_filling = false;
 }
@@ -829,7 +444,7 @@ void TFPreference::shortcutRefused(QKeyCombination key, const QString &command)
     Dialogs::beep();
     if (command.isEmpty())
         return; // a key the settings cannot hold
-    m_shortcutNote->setText(
+    m_ui.shortcutNote->setText(
         text("FPreferences.ShortcutUsed").arg(QKeySequence(key).toString(QKeySequence::NativeText), command));
 }
 
@@ -863,7 +478,7 @@ void TFPreference::reject()
 {
     // The toolbar boxes show the toolbar again; nothing else was applied.
     for (int i = 0; i < ToolbarButtonCount; ++i)
-        m_toolbarList->item(i)->setCheckState(m.toolbarButtonShown(i) ? Qt::Checked : Qt::Unchecked);
+        m_ui.toolbarList->item(i)->setCheckState(m.toolbarButtonShown(i) ? Qt::Checked : Qt::Unchecked);
     QDialog::reject();
 }
 
@@ -891,17 +506,17 @@ bool TFPreference::BOkClick()
             return false;
     }
     // Display
-    const int skinRow = m_skin->currentIndex();
+    const int skinRow = m_ui.skin->currentIndex();
     s.Skin = skinRow == 1 ? kSkinFlat : skinRow == 2 ? kSkinShaded : m_desktopSkin;
-    s.PopUpGradient = qMax(0, m_popUp->currentIndex());
-    s.ImageInMenu = m_imageInMenu->isChecked();
+    s.PopUpGradient = qMax(0, m_ui.popUp->currentIndex());
+    s.ImageInMenu = m_ui.imageInMenu->isChecked();
     m.applyDisplay();
     if (!written(s.write(ini, &Settings::Skin)) || !written(s.write(ini, &Settings::PopUpGradient))
         || !written(s.write(ini, &Settings::ImageInMenu)))
         return false;
     // Toolbar
     for (int i = 0; i < ToolbarButtonCount; ++i) {
-        const bool shown = m_toolbarList->item(i)->checkState() == Qt::Checked;
+        const bool shown = m_ui.toolbarList->item(i)->checkState() == Qt::Checked;
         s.Icones[size_t(i)] = shown;
         m.showToolbarButton(i, shown);
     }
@@ -916,12 +531,12 @@ bool TFPreference::BOkClick()
     if (m_listShown && !applyList(ini))
         return false;
     // Modem, when the dialing mode has a choice.
-    if (m_mode->checkedId() >= 0) {
-        if (m_port->currentIndex() >= 0)
-            s.Port = m_port->currentIndex();
-        s.DialingMode = m_mode->checkedId();
-        if (m_method->checkedId() >= 0)
-            s.DialingMethod = m_method->checkedId();
+    if (m_ui.dialingMode->checkedId() >= 0) {
+        if (m_ui.port->currentIndex() >= 0)
+            s.Port = m_ui.port->currentIndex();
+        s.DialingMode = m_ui.dialingMode->checkedId();
+        if (m_ui.dialingMethod->checkedId() >= 0)
+            s.DialingMethod = m_ui.dialingMethod->checkedId();
         if (!written(s.write(ini, &Settings::Port)) || !written(s.write(ini, &Settings::DialingMode))
             || !written(s.write(ini, &Settings::DialingMethod)))
             return false;
@@ -929,21 +544,21 @@ bool TFPreference::BOkClick()
     if (!s.Group)
         m.sortList();
     // Next and Previous: a field the user did not change keeps its setting.
-    if (m_previous->isEdited())
-        s.ShortcutPrevious = shortcutCodeFromQtKey(m_previous->key().toCombined());
-    if (m_next->isEdited())
-        s.ShortcutNext = shortcutCodeFromQtKey(m_next->key().toCombined());
+    if (m_ui.previousKey->isEdited())
+        s.ShortcutPrevious = shortcutCodeFromQtKey(m_ui.previousKey->key().toCombined());
+    if (m_ui.nextKey->isEdited())
+        s.ShortcutNext = shortcutCodeFromQtKey(m_ui.nextKey->key().toCombined());
     setNextPreviousShortcuts(m.action, s.ShortcutNext, s.ShortcutPrevious);
     if (!written(s.write(ini, &Settings::ShortcutPrevious)) || !written(s.write(ini, &Settings::ShortcutNext)))
         return false;
     // Birthday
-    s.Reminder = m_reminder->value();
-    s.ShowBirthday = m_showBirthday->isChecked();
+    s.Reminder = m_ui.reminder->value();
+    s.ShowBirthday = m_ui.showBirthday->isChecked();
     if (!written(s.write(ini, &Settings::Reminder)) || !written(s.write(ini, &Settings::ShowBirthday)))
         return false;
     // History: months as a number, kept as stored while the field shows it.
-    if (m_storage->value() != m_storageShown)
-        s.Storage = m_storage->value();
+    if (m_ui.storage->value() != m_storageShown)
+        s.Storage = m_ui.storage->value();
     if (!written(s.write(ini, &Settings::Storage)))
         return false;
     m.refreshStatusBar();
@@ -953,7 +568,7 @@ bool TFPreference::BOkClick()
 bool TFPreference::applyFolders(IniFile &ini)
 {
     Settings &s = m.settings;
-    storeFolderChoice(m_actions->property("shownRow").toInt());
+    storeFolderChoice(m_ui.actions->property("shownRow").toInt());
     s.SameFolder = m_workSame;
     const std::array<int Settings::*, 3> options{&Settings::FolderOptionLoad, &Settings::FolderOptionExport,
                                                  &Settings::FolderOptionImport};
@@ -981,9 +596,9 @@ bool TFPreference::applyFolders(IniFile &ini)
 bool TFPreference::applyFiles(IniFile &ini)
 {
     Settings &s = m.settings;
-    s.AutoLoad = m_autoLoad->isChecked();
-    s.Backup = m_backup->isChecked();
-    s.LastUsed = m_lastUsed->isChecked();
+    s.AutoLoad = m_ui.autoLoad->isChecked();
+    s.Backup = m_ui.backup->isChecked();
+    s.LastUsed = m_ui.lastUsed->isChecked();
     // Written as "Autoload": the settings file has always spelt it so.
     if (!written(ini.writeBool(QStringLiteral("Preferences"), QStringLiteral("Autoload"), s.AutoLoad))
         || !written(s.write(ini, &Settings::Backup)) || !written(s.write(ini, &Settings::LastUsed)))
@@ -993,12 +608,12 @@ bool TFPreference::applyFiles(IniFile &ini)
     // when a fixed book opens, none when nothing opens.
     const QString current = m.doc.fileName().isEmpty() ? s.LoadFile : m.doc.fileName();
     if (s.AutoLoad)
-        s.LoadFile = s.LastUsed ? current : m_loadFile->text();
+        s.LoadFile = s.LastUsed ? current : m_ui.loadFile->text();
     else
         s.LoadFile = s.LastUsed ? QString() : current;
     if (!written(s.write(ini, &Settings::LoadFile)))
         return false;
-    s.MRUNumber = m_recent->value();
+    s.MRUNumber = m_ui.recent->value();
     m.setRecentMaximum(s.MRUNumber);
     return written(s.write(ini, &Settings::MRUNumber));
 }
@@ -1007,11 +622,11 @@ bool TFPreference::applyList(IniFile &ini)
 {
     Settings &s = m.settings;
     ContactList *list = m.list;
-    s.Checkbox = m_icons->isChecked();
-    s.Hottrack = m_hotTrack->isChecked();
-    s.ConfirmUndo = m_confirmUndo->isChecked();
-    s.ConfirmDelete = m_confirmDelete->isChecked();
-    s.Group = m_group->isChecked();
+    s.Checkbox = m_ui.icons->isChecked();
+    s.Hottrack = m_ui.hotTrack->isChecked();
+    s.ConfirmUndo = m_ui.confirmUndo->isChecked();
+    s.ConfirmDelete = m_ui.confirmDelete->isChecked();
+    s.Group = m_ui.groupByLetter->isChecked();
     list->setShowCategoryIcons(s.Checkbox);
     list->setHotTrack(s.Hottrack);
     list->setGroupByLetter(s.Group);
@@ -1022,8 +637,8 @@ bool TFPreference::applyList(IniFile &ini)
     const auto width = [list](int column) { return list->columnWidth(column); };
     const auto setWidth = [list](int column, int w) { list->setColumnWidth(column, qMax(0, w)); };
     // The record-number column takes its room from the name columns.
-    if (m_index->isChecked() != s.Index) {
-        s.Index = m_index->isChecked();
+    if (m_ui.indexColumn->isChecked() != s.Index) {
+        s.Index = m_ui.indexColumn->isChecked();
         if (!written(s.write(ini, &Settings::Index)))
             return false;
         if (s.Index) {
@@ -1042,16 +657,16 @@ bool TFPreference::applyList(IniFile &ini)
         }
     }
     // A check box in front of each name needs room in the first column.
-    if (m_checkBoxes->isChecked() != s.CheckBoxes) {
-        const int d = m_checkBoxes->isChecked() ? 20 : -20;
+    if (m_ui.checkBoxes->isChecked() != s.CheckBoxes) {
+        const int d = m_ui.checkBoxes->isChecked() ? 20 : -20;
         setWidth(0, width(0) + d);
         setWidth(1, width(1) - d);
     }
-    s.CheckBoxes = m_checkBoxes->isChecked();
+    s.CheckBoxes = m_ui.checkBoxes->isChecked();
     list->setCheckBoxes(s.CheckBoxes);
     if (!written(s.write(ini, &Settings::CheckBoxes)))
         return false;
-    s.AdvScrollBars = m_scrollBars->isChecked();
+    s.AdvScrollBars = m_ui.scrollBars->isChecked();
     if (!written(s.write(ini, &Settings::AdvScrollBars)))
         return false;
     list->setAdvancedScrollBars(s.AdvScrollBars);

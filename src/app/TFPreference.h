@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Commands.h"
+#include "app/PreferencePages.h"
 #include "core/AppPaths.h"
 #include "core/Result.h"
 
@@ -105,17 +106,7 @@ private:
         QString folder;
     };
 
-    QWidget *buildDisplayPage();
-    QWidget *buildToolbarPage();
-    QWidget *buildFilesPage();
-    QWidget *buildListPage();
-    QWidget *buildFoldersPage();
-    QWidget *buildLanguagePage();
-    QWidget *buildHistoryPage();
-    QWidget *buildModemPage();
-    QWidget *buildBirthdayPage();
-    QLabel *pageTitle(QWidget *page, const char *name);
-
+    void connectPages();
     void readTexts();
     void applyTexts(const IniFile &lang);
     QString text(const char *key) const;
@@ -144,54 +135,11 @@ private:
     QString m_chosenLanguage;
     QHash<QString, QString> m_texts; // the dialog's texts as last read
 
-    // Display
-    QLabel *m_skinLabel, *m_popUpLabel, *m_displayTitle;
-    QComboBox *m_skin, *m_popUp;
-    QCheckBox *m_imageInMenu;
+    PreferencePages m_ui;
     int m_desktopSkin = 0; // the stored index the "desktop style" entry stands for
-    // Toolbar
-    QLabel *m_toolbarTitle;
-    QListWidget *m_toolbarList;
-    // Files
-    QLabel *m_filesTitle, *m_recentLabel;
-    QCheckBox *m_backup, *m_autoLoad, *m_lastUsed;
-    QLineEdit *m_loadFile;
-    QPushButton *m_browseFile, *m_associate;
-    QSpinBox *m_recent;
-    // Contacts list
-    QGroupBox *m_listDisplay, *m_listOperation, *m_listShortcuts;
-    QCheckBox *m_icons, *m_hotTrack, *m_index, *m_group, *m_checkBoxes, *m_scrollBars, *m_confirmDelete, *m_confirmUndo;
-    QLabel *m_previousLabel, *m_nextLabel, *m_shortcutNote;
-    HotKeyEdit *m_previous, *m_next;
-    // Folders
-    QLabel *m_foldersTitle;
-    QCheckBox *m_sameFolder;
-    QListWidget *m_actions;
-    QGroupBox *m_folderGroup;
-    QButtonGroup *m_folderOptions;
-    std::array<QRadioButton *, 3> m_folderRadios{};
-    QLineEdit *m_folder;
-    QPushButton *m_browseFolder;
     std::array<FolderChoice, 3> m_work;
     bool m_workSame = false;
-    // Language
-    QLabel *m_languageTitle;
-    QTreeWidget *m_languages;
-    // History
-    QLabel *m_historyTitle, *m_storageLabel;
-    QSpinBox *m_storage;
     int m_storageShown = 0;
-    QPushButton *m_clearHistory;
-    // Modem
-    QLabel *m_modemTitle, *m_portLabel;
-    QComboBox *m_port;
-    QGroupBox *m_modeGroup, *m_methodGroup;
-    QButtonGroup *m_mode, *m_method;
-    std::array<QRadioButton *, 4> m_modemRadios{};
-    // Birthday
-    QLabel *m_birthdayTitle, *m_reminderBefore, *m_reminderAfter;
-    QCheckBox *m_showBirthday;
-    QSpinBox *m_reminder;
     // Buttons
     QPushButton *m_ok, *m_cancel, *m_help;
 };
