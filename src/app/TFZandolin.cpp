@@ -12,6 +12,7 @@
 #include "app/TFConfirmUndo.h"
 #include "app/TFDeleteConfirmation.h"
 #include "app/TFExit.h"
+#include "app/TFPreference.h"
 #include "app/TFProperties.h"
 #include "app/WindowSettings.h"
 #include "comm/CommCommands.h"
@@ -24,12 +25,14 @@
 #include "settings/IniFile.h"
 #include "settings/LanguageFiles.h"
 #include "settings/LanguageKeys.h"
+#include "tools/TFFind.h"
 #include "tools/ToolCommands.h"
 #include "ui/Icons.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -314,6 +317,7 @@ void TFZandolin::createControllers()
     connect(action(Cmd::Decrypt), &QAction::triggered, m_crypt, &TFCrypt::run);
     connect(action(Cmd::About), &QAction::triggered, m_about, &QDialog::exec);
     connect(action(Cmd::EditCategories), &QAction::triggered, this, &TFZandolin::showCategoryEditor);
+    connect(action(Cmd::Preferences), &QAction::triggered, this, &TFZandolin::showPreferences);
 
     ToolCommands::Context tools{m_doc,
                                 m_settings,
@@ -662,6 +666,65 @@ void TFZandolin::showCategoryEditor()
     m_catEdit->show();
     m_catEdit->raise();
     m_catEdit->activateWindow();
+}
+
+QString TFZandolin::commandUsing(QKeyCombination key) const
+{
+    const QKeySequence seq(key);
+    const auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    for (int c = 0; c < int(Cmd::Count); ++c)
+        if (Cmd(c) != Cmd::FindNext && Cmd(c) != Cmd::FindPrevious && action(Cmd(c))->shortcuts().contains(seq))
+            return plain(action(Cmd(c))->text());
+    // Alt and a menu's access key opens that menu.
+    for (QAction *menu : menuBar()->actions())
+        if (!menu->text().isEmpty() && QKeySequence::mnemonic(menu->text()) == seq)
+            return plain(menu->text());
+    return {};
+}
+
+void TFZandolin::showPreferences()
+{
+    if (!m_preferences) {
+        const WindowSettings::Widgets widgets{this, m_toolbar, m_splitter, m_list};
+        TFPreference::Context c{m_paths,
+                                m_settings,
+                                m_texts,
+                                m_doc,
+                                m_list,
+                                [this](Cmd c) { return action(c); },
+                                [this](QKeyCombination key) { return commandUsing(key); },
+                                [this](int i) { return m_toolbarSlots[size_t(i)]->isVisible(); },
+                                [this](int i, bool on) { m_toolbarSlots[size_t(i)]->setVisible(on); },
+                                [this](const QString &language) {
+                                    m_help->setHelpLanguage(language);
+                                    m_help->checkHelpFile();
+                                    LoadLanguage(language);
+                                    // The find window takes the new texts as it shows again.
+                                    if (TFFind *find = findWindow(); find && find->isVisible()) {
+                                        find->hide();
+                                        find->show();
+                                    }
+                                },
+                                [this, widgets] {
+                                    WindowSettings::applyDisplay(widgets, m_settings,
+                                                                 QList<QAction *>(m_actions.begin(), m_actions.end()));
+                                },
+                                [this] { return m_files->recentFiles().max(); },
+                                [this](int max) { m_files->setRecentMaximum(max); },
+                                [this] {
+                                    m_editing->rebuildList();
+                                    refreshState();
+                                },
+                                [this] { m_list->sortAllLevels(); },
+                                [this] { refreshState(); },
+                                [this](int context) { m_help->showHelpContext(context); },
+                                QCoreApplication::applicationFilePath()};
+        m_preferences = new TFPreference(std::move(c), this);
+    }
+    // The letter groups open before stay open.
+    const ContactList::ExpandedState expanded = m_list->saveExpandedState();
+    m_preferences->execPreferences();
+    m_list->restoreExpandedState(expanded);
 }
 
 bool TFZandolin::checked(const Status &s)
