@@ -675,6 +675,9 @@ QString TFZandolin::commandUsing(QKeyCombination key) const
     for (int c = 0; c < int(Cmd::Count); ++c)
         if (Cmd(c) != Cmd::FindNext && Cmd(c) != Cmd::FindPrevious && action(Cmd(c))->shortcuts().contains(seq))
             return plain(action(Cmd(c))->text());
+    // Ctrl+K goes to the search box.
+    if (seq == QKeySequence(Qt::CTRL | Qt::Key_K))
+        return plain(searchText("Name"));
     // Alt and a menu's access key opens that menu.
     for (QAction *menu : menuBar()->actions())
         if (!menu->text().isEmpty() && QKeySequence::mnemonic(menu->text()) == seq)
