@@ -565,7 +565,8 @@ void TestPreferences::hotKeyFields()
             {Qt::Key_F, Qt::AltModifier, QStringLiteral("File"), {}},                  // the File menu
             {Qt::Key_Up, Qt::ControlModifier, QStringLiteral("Previous contact"), {}}, // the other field
             {Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("Edit categories"), {}},
-            {Qt::Key_K, Qt::NoModifier, QString(), QKeyCombination(Qt::ControlModifier, Qt::Key_K)},
+            {Qt::Key_K, Qt::NoModifier, QStringLiteral("Search"), {}}, // the search box
+            {Qt::Key_J, Qt::NoModifier, QString(), QKeyCombination(Qt::ControlModifier, Qt::Key_J)},
         };
         for (const Case &c : cases) {
             const QKeyCombination before = next->key();
@@ -581,8 +582,8 @@ void TestPreferences::hotKeyFields()
         }
         press(d, "BOk");
     }));
-    QCOMPARE(w.action(Cmd::FindNext)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
-    QCOMPARE(w.settings().ShortcutNext, 0x4000 | 'K');
+    QCOMPARE(w.action(Cmd::FindNext)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+    QCOMPARE(w.settings().ShortcutNext, 0x4000 | 'J');
 }
 
 void TestPreferences::olderShortcutSettingsKeepWorking()
