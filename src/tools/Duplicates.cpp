@@ -5,10 +5,13 @@
 #include "core/TextFold.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QStringList>
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
 
 namespace Duplicates {
 
@@ -69,6 +72,9 @@ public:
 
     void link(int a, int b, Reason why)
     {
+        // One contact holding a key twice is no link.
+        if (a == b)
+            return;
         int ra = root(a), rb = root(b);
         if (ra != rb) {
             if (m_size[size_t(ra)] < m_size[size_t(rb)])
@@ -88,16 +94,176 @@ private:
     std::vector<Reason> m_reason;
 };
 
-template <typename Key>
-void linkByKey(QHash<Key, int> &seen, Key key, int record, Reason why, Linker &linker)
+// Every key of one kind, one after another in one buffer, with its hash
+// and its record: sorting the entries by hash brings equal keys together,
+// and no key costs an allocation of its own.
+class KeyTable
 {
-    if (key.isEmpty())
+public:
+    explicit KeyTable(size_t expected) { m_entries.reserve(expected); }
+
+    std::string &buffer() { return m_bytes; }
+    // The bytes appended to buffer() since `from` are a key of `record`;
+    // nothing when none were.
+    void add(size_t from, int record)
+    {
+        const size_t len = m_bytes.size() - from;
+        if (len == 0)
+            return;
+        m_entries.push_back({qHashBits(m_bytes.data() + from, len), quint32(from), quint32(len), record});
+    }
+
+    // Links every record to the first record holding the same key.
+    void linkEqual(Linker &linker, Reason why)
+    {
+        std::sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.record < b.record;
+        });
+        std::vector<size_t> leaders; // the different keys of one run of equal hashes
+        for (size_t i = 0; i < m_entries.size();) {
+            size_t j = i + 1;
+            while (j < m_entries.size() && m_entries[j].hash == m_entries[i].hash)
+                ++j;
+            leaders.clear();
+            for (size_t k = i; k < j; ++k) {
+                bool linked = false;
+                for (size_t l : leaders)
+                    if (key(l) == key(k)) {
+                        linker.link(m_entries[l].record, m_entries[k].record, why);
+                        linked = true;
+                        break;
+                    }
+                if (!linked)
+                    leaders.push_back(k);
+            }
+            i = j;
+        }
+    }
+
+private:
+    struct Entry
+    {
+        size_t hash;
+        quint32 offset, length;
+        int record;
+    };
+    std::string_view key(size_t i) const
+    {
+        return std::string_view(m_bytes).substr(m_entries[i].offset, m_entries[i].length);
+    }
+
+    std::string m_bytes;
+    std::vector<Entry> m_entries;
+};
+
+void append(std::string &out, QByteArrayView bytes)
+{
+    out.append(bytes.data(), size_t(bytes.size()));
+}
+
+// The keys of emailKey, phoneKey and nameKey, appended to `out`.
+void appendEmailKey(std::string &out, QByteArrayView field, const BookCodec &codec)
+{
+    const QByteArrayView t = trimmed(field);
+    if (!t.contains('@'))
         return;
-    const auto it = seen.constFind(key);
-    if (it == seen.constEnd())
-        seen.insert(std::move(key), record);
-    else if (*it != record)
-        linker.link(*it, record, why);
+    // Addresses are nearly always ASCII: lowered byte by byte they need no
+    // decoding.
+    if (isAscii(t)) {
+        for (char c : t)
+            out += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+        return;
+    }
+    append(out, codec.decode(t).toCaseFolded().toUtf8());
+}
+
+void appendPhoneKey(std::string &out, QByteArrayView field)
+{
+    // The digits with and without a trunk zero in brackets ("+44 (0)20"),
+    // which is dialled only from within the country.
+    const size_t start = out.size();
+    qsizetype digitCount = 0, trunkAt = -1;
+    bool plus = false;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '(' && trunkAt < 0 && field.sliced(i).startsWith("(0)")) {
+            trunkAt = qsizetype(out.size() - start);
+            i += 2;
+        } else if (c >= '0' && c <= '9') {
+            out += c;
+            ++digitCount;
+        } else if (c == '+' && digitCount == 0 && trunkAt < 0) {
+            plus = true;
+        }
+    }
+    const std::string_view digits = std::string_view(out).substr(start);
+    const bool international = plus || digits.substr(0, 2) == "00";
+    if (!international && trunkAt >= 0)
+        out.insert(start + size_t(trunkAt), 1, '0');
+    if (international && !plus)
+        out.erase(start, 2);
+    if (qsizetype(out.size() - start) < MinPhoneDigits) {
+        out.resize(start);
+        return;
+    }
+    if (international)
+        out.insert(start, 1, '+');
+}
+
+bool isAsciiWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+void appendNameKey(std::string &out, QByteArrayView first, QByteArrayView surname, const BookCodec &codec)
+{
+    if (!isAscii(first) || !isAscii(surname)) {
+        append(out, nameKey(codec.decode(first), codec.decode(surname)).toUtf8());
+        return;
+    }
+    // Plain ASCII names, the most of a book, as nameKey folds them but
+    // without a string per word.
+    const size_t start = out.size();
+    std::array<std::pair<size_t, size_t>, 16> words; // offset, length in out
+    size_t count = 0;
+    bool inWord = false;
+    for (QByteArrayView part : {first, surname}) {
+        for (char c : part) {
+            if (isAsciiWordChar(c)) {
+                if (!inWord) {
+                    if (count == words.size()) {
+                        // More words than any name has: the general way.
+                        out.resize(start);
+                        append(out, nameKey(codec.decode(first), codec.decode(surname)).toUtf8());
+                        return;
+                    }
+                    words[count++] = {out.size(), 0};
+                    inWord = true;
+                }
+                out += c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+                ++words[count - 1].second;
+            } else if (c != '\'' && c != '`') {
+                inWord = false;
+            }
+        }
+        inWord = false;
+    }
+    const std::string_view all(out);
+    const auto word = [&all](const std::pair<size_t, size_t> &w) { return all.substr(w.first, w.second); };
+    std::sort(words.begin(), words.begin() + qsizetype(count),
+              [&word](const auto &a, const auto &b) { return word(a) < word(b); });
+    std::string key;
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && word(words[i]) == word(words[i - 1]))
+            continue;
+        if (kept++ > 0)
+            key += ' ';
+        key += word(words[i]);
+    }
+    out.resize(start);
+    if (kept >= 2)
+        out += key;
 }
 
 // Every pickable slot: the single texts and the spouse.
@@ -132,47 +298,16 @@ QLatin1StringView reasonWord(Reason r)
 
 QByteArray emailKey(QByteArrayView field, const BookCodec &codec)
 {
-    const QByteArrayView t = trimmed(field);
-    if (!t.contains('@'))
-        return {};
-    // Addresses are nearly always ASCII: lowered byte by byte they need no
-    // decoding.
-    if (isAscii(t))
-        return t.toByteArray().toLower();
-    return codec.decode(t).toCaseFolded().toUtf8();
+    std::string out;
+    appendEmailKey(out, field, codec);
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 QByteArray phoneKey(QByteArrayView field)
 {
-    // The digits with and without a trunk zero in brackets ("+44 (0)20"),
-    // which is dialled only from within the country.
-    QByteArray digits, withoutTrunk;
-    digits.reserve(field.size());
-    withoutTrunk.reserve(field.size());
-    bool plus = false;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c == '(' && field.sliced(i).startsWith("(0)")) {
-            digits += '0';
-            i += 2;
-        } else if (c >= '0' && c <= '9') {
-            digits += c;
-            withoutTrunk += c;
-        } else if (c == '+' && digits.isEmpty()) {
-            plus = true;
-        }
-    }
-    const bool international = plus || withoutTrunk.startsWith("00");
-    if (international) {
-        digits = withoutTrunk;
-        if (!plus)
-            digits.remove(0, 2);
-    }
-    if (digits.size() < MinPhoneDigits)
-        return {};
-    if (international)
-        digits.prepend('+');
-    return digits;
+    std::string out;
+    appendPhoneKey(out, field);
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 QString nameKey(QStringView first, QStringView surname)
@@ -199,23 +334,32 @@ std::vector<Group> find(std::span<const TEnreg> records, const BookCodec &codec)
 {
     const int count = int(records.size());
     Linker linker(count);
-    QHash<QByteArray, int> emails, phones;
-    QHash<QString, int> names;
-    emails.reserve(count);
-    phones.reserve(count * 2);
-    names.reserve(count);
+    KeyTable emails{size_t(count)}, phones{size_t(count) * 3}, names{size_t(count)};
     for (int n = 0; n < count; ++n) {
         const TEnreg &r = records[size_t(n)];
         for (int slot : EmailSlots)
-            if (!r.isEmpty(slot))
-                linkByKey(emails, emailKey(r.text(slot), codec), n, Reason::Email, linker);
+            if (!r.isEmpty(slot)) {
+                const size_t from = emails.buffer().size();
+                appendEmailKey(emails.buffer(), r.text(slot), codec);
+                emails.add(from, n);
+            }
         for (int slot : PhoneSlots)
-            if (!r.isEmpty(slot))
-                linkByKey(phones, phoneKey(r.text(slot)), n, Reason::Phone, linker);
+            if (!r.isEmpty(slot)) {
+                const size_t from = phones.buffer().size();
+                appendPhoneKey(phones.buffer(), r.text(slot));
+                phones.add(from, n);
+            }
         const QByteArrayView first = r.text(TEnreg::Name), surname = r.text(TEnreg::Surname);
-        if (!first.isEmpty() || !surname.isEmpty())
-            linkByKey(names, nameKey(codec.decode(first), codec.decode(surname)), n, Reason::Name, linker);
+        if (!first.isEmpty() || !surname.isEmpty()) {
+            const size_t from = names.buffer().size();
+            appendNameKey(names.buffer(), first, surname, codec);
+            names.add(from, n);
+        }
     }
+    emails.linkEqual(linker, Reason::Email);
+    phones.linkEqual(linker, Reason::Phone);
+    names.linkEqual(linker, Reason::Name);
+
     // Walking the records in order numbers the groups by their first record.
     std::vector<Group> groups;
     std::vector<int> groupOf(size_t(count), -1);

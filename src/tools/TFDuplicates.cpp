@@ -86,6 +86,10 @@ TFDuplicates::TFDuplicates(BookDocument &doc, Host host, QWidget *parent)
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("StateLabel"));
     m_state->setWordWrap(true);
+    // Room for what the last merge did and the count, so the lists do not
+    // move down after a merge.
+    m_state->setMinimumHeight(2 * m_state->fontMetrics().lineSpacing());
+    m_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_groupsLabel = new QLabel(this);
     m_groupsLabel->setObjectName(QStringLiteral("GroupsLabel"));

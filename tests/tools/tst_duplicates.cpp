@@ -189,6 +189,17 @@ void TestDuplicates::nameKeys()
     QFETCH(QString, surname);
     QFETCH(QString, key);
     QCOMPARE(nameKey(first, surname), key);
+    // The finder takes a quicker way for plain ASCII names: a contact named
+    // by the key itself is found with this one exactly when there is a key,
+    // whatever the book's code page.
+    for (const BookCodec &codec : {utf8, cp1252}) {
+        const std::vector<TEnreg> book{contact(codec.encode(first), codec.encode(surname)), contact(key.toUtf8())};
+        const std::vector<Group> groups = find(book, codec);
+        if (key.isEmpty())
+            QVERIFY(groups.empty());
+        else
+            QCOMPARE(groups, (std::vector<Group>{{{0, 1}, Reason::Name}}));
+    }
 }
 
 void TestDuplicates::groupsOfAKnownBook()
@@ -227,6 +238,11 @@ void TestDuplicates::strongestLinkNamesTheGroup_data()
                                                              with(contact("Lee", "Ann"),
                                                                   {{TEnreg::FaxNumber, "06 11 22 33 44"}})}
                                       << "phone";
+    QTest::newRow("one contact's address twice is no e-mail link")
+        << std::vector<TEnreg>{with(a,
+                                    {{TEnreg::EMail1, "ann@lee.example"}, {TEnreg::CompanyEMail1, "ANN@lee.example"}}),
+                               contact("Lee", "Ann")}
+        << "name";
     QTest::newRow("email beats phone and name, linked last")
         << std::vector<TEnreg>{with(a, {{TEnreg::PhoneNumber1, "0611223344"}}),
                                with(contact("Ann", "Lee"), {{TEnreg::PhoneNumber3, "0611223344"}}),
