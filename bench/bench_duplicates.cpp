@@ -83,9 +83,9 @@ int main(int argc, char *argv[])
     std::printf("  %-44s %8zu      (%zu contacts, largest %zu; email %d, phone %d, name %d)\n", "groups", groups.size(),
                 grouped, largest, byReason[int(Duplicates::Reason::Email)], byReason[int(Duplicates::Reason::Phone)],
                 byReason[int(Duplicates::Reason::Name)]);
-    std::printf("  %-44s %8.1f ms  (x%.1f the plain read; %zu contacts)\n", "merge one group", mergeMs,
+    std::printf("  %-44s %8.1f ms  (x%.3f the plain read; %zu contacts)\n", "merge one group", mergeMs,
                 mergeMs / readMs, g.records.size());
-    std::printf("  %-44s %8.1f ms  (x%.1f the plain read; book as before: %s)\n", "undo that merge", undoMs,
+    std::printf("  %-44s %8.1f ms  (x%.3f the plain read; book as before: %s)\n", "undo that merge", undoMs,
                 undoMs / readMs, restored ? "yes" : "NO");
     return restored ? 0 : 1;
 }

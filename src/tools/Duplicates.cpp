@@ -4,7 +4,6 @@
 #include "book/BookState.h"
 #include "core/TextFold.h"
 
-#include <QHash>
 #include <QHashFunctions>
 #include <QStringList>
 
@@ -336,20 +335,21 @@ std::vector<Group> find(std::span<const TEnreg> records, const BookCodec &codec)
     Linker linker(count);
     KeyTable emails{size_t(count)}, phones{size_t(count) * 3}, names{size_t(count)};
     for (int n = 0; n < count; ++n) {
-        const TEnreg &r = records[size_t(n)];
+        // Every text of the record at once: one walk of its offsets.
+        const std::array<QByteArrayView, TEnreg::TextCount> texts = records[size_t(n)].texts();
         for (int slot : EmailSlots)
-            if (!r.isEmpty(slot)) {
+            if (!texts[size_t(slot)].isEmpty()) {
                 const size_t from = emails.buffer().size();
-                appendEmailKey(emails.buffer(), r.text(slot), codec);
+                appendEmailKey(emails.buffer(), texts[size_t(slot)], codec);
                 emails.add(from, n);
             }
         for (int slot : PhoneSlots)
-            if (!r.isEmpty(slot)) {
+            if (!texts[size_t(slot)].isEmpty()) {
                 const size_t from = phones.buffer().size();
-                appendPhoneKey(phones.buffer(), r.text(slot));
+                appendPhoneKey(phones.buffer(), texts[size_t(slot)]);
                 phones.add(from, n);
             }
-        const QByteArrayView first = r.text(TEnreg::Name), surname = r.text(TEnreg::Surname);
+        const QByteArrayView first = texts[TEnreg::Name], surname = texts[TEnreg::Surname];
         if (!first.isEmpty() || !surname.isEmpty()) {
             const size_t from = names.buffer().size();
             appendNameKey(names.buffer(), first, surname, codec);

@@ -4,7 +4,9 @@
 #include "tools/TFDuplicates.h"
 #include "tools/ToolCommands.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -98,6 +100,7 @@ void TestDuplicatesWindow::mergeThenUndo()
             QCOMPARE(dupes->windowTitle(), QStringLiteral("Find duplicates"));
             QCOMPARE(dupes->stateLabel()->text(), QStringLiteral("Groups found: 1"));
             QAbstractItemModel *groups = dupes->groupList()->model();
+            new QAbstractItemModelTester(groups, QAbstractItemModelTester::FailureReportingMode::QtTest, dupes);
             QCOMPARE(groups->rowCount(), 1);
             QCOMPARE(groups->index(0, 0).data().toString(), QStringLiteral("Ann Lee; ANN LEE; Lee, Ann"));
             QCOMPARE(groups->index(0, 1).data().toString(), QStringLiteral("Same e-mail address"));
@@ -115,6 +118,18 @@ void TestDuplicatesWindow::mergeThenUndo()
             QCOMPARE(table->item(city, 1)->text(), QStringLiteral("Paris"));
             QVERIFY(!(table->item(city, 2)->flags() & Qt::ItemIsEnabled)); // no city there
             QCOMPARE(dupes->filledLabel()->text(), QStringLiteral("Also taken from the others: Mobile."));
+
+            // A click on a contact's title keeps that contact instead.
+            QHeaderView *titles = table->horizontalHeader();
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                              QPoint(titles->sectionViewportPosition(1) + 20, titles->height() / 2));
+            QCOMPARE(dupes->keep(), 2);
+            QCOMPARE(dupes->keepPicker()->currentText(), QStringLiteral("ANN LEE"));
+            QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("ANN LEE\n(kept)"));
+            QCOMPARE(table->item(city, 1)->checkState(), Qt::Checked);
+            dupes->keepPicker()->setCurrentIndex(0);
+            emit dupes->keepPicker()->activated(0);
+            QCOMPARE(dupes->keep(), 0);
 
             // Paris is picked with a click; the merge asks once.
             clickCell(table, city, 1);
