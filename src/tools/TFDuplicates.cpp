@@ -107,9 +107,13 @@ TFDuplicates::TFDuplicates(BookDocument &doc, Host host, QWidget *parent)
                 }
                 return QString();
             }
+            // A row is repainted often: a group that a shared address made
+            // huge names its first contacts only.
             QStringList names;
-            for (int n : g.records)
-                names << contactName(n);
+            for (size_t i = 0; i < g.records.size() && i < 8; ++i)
+                names << contactName(g.records[i]);
+            if (g.records.size() > 8)
+                names << QStringLiteral("\u2026");
             return names.join(QStringLiteral("; "));
         },
         this);
@@ -143,6 +147,9 @@ TFDuplicates::TFDuplicates(BookDocument &doc, Host host, QWidget *parent)
     m_fields->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_fields->setSelectionMode(QAbstractItemView::NoSelection);
     m_fields->setWordWrap(false);
+    // Every value is one line: rows need no measuring, which a group of
+    // thousands of contacts would make slow.
+    m_fields->verticalHeader()->setDefaultSectionSize(m_fields->fontMetrics().height() + 8);
     m_fields->horizontalHeader()->setDefaultSectionSize(190);
     m_fields->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_fields->horizontalHeader()->setStretchLastSection(true);
@@ -422,7 +429,6 @@ void TFDuplicates::fillFieldTable()
             m_fields->setItem(row, column, item);
         }
     }
-    m_fields->resizeRowsToContents();
 
     // What else the merge brings in: the kept contact's blank fields that
     // one text fills without a choice, and other children.

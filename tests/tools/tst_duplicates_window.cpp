@@ -83,6 +83,7 @@ private slots:
     void undoLastsUntilTheBookChanges();
     void lockedGroupIsNotMerged();
     void encryptedBookSaysSo();
+    void aLargeGroupNamesItsFirstContacts();
     void everyControlHasAName();
 };
 
@@ -255,6 +256,27 @@ void TestDuplicatesWindow::encryptedBookSaysSo()
         QCOMPARE(dupes->groupList()->model()->rowCount(), 0);
         QVERIFY(!dupes->mergeButton()->isEnabled());
         QVERIFY(!dupes->undoButton()->isEnabled());
+    });
+    triggerAction(w.action(Cmd::FindDuplicates));
+    QVERIFY(answer.asked());
+}
+
+void TestDuplicatesWindow::aLargeGroupNamesItsFirstContacts()
+{
+    Fixture f;
+    // Ten contacts that a shared placeholder address puts in one group.
+    std::vector<TEnreg> book;
+    for (int i = 0; i < 10; ++i)
+        book.push_back(with(contact("P" + QByteArray::number(i), "Q"), {{TEnreg::EMail1, "none@example.org"}}));
+    TFZandolin &w = f.start({f.writeBook(QStringLiteral("p.zdl"), book)});
+    ModalAnswer answer([&](QWidget *d) {
+        auto *dupes = qobject_cast<TFDuplicates *>(d);
+        QCOMPARE(dupes->groupList()->model()->rowCount(), 1);
+        QCOMPARE(dupes->groupList()->model()->index(0, 0).data().toString(),
+                 QStringLiteral("P0 Q; P1 Q; P2 Q; P3 Q; P4 Q; P5 Q; P6 Q; P7 Q; \u2026"));
+        // The table still shows every one of them.
+        QCOMPARE(dupes->fieldTable()->columnCount(), 10);
+        QCOMPARE(dupes->fieldTable()->rowCount(), 1); // the first names
     });
     triggerAction(w.action(Cmd::FindDuplicates));
     QVERIFY(answer.asked());
