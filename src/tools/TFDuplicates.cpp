@@ -150,6 +150,10 @@ TFDuplicates::TFDuplicates(BookDocument &doc, Host host, QWidget *parent)
     // Every value is one line: rows need no measuring, which a group of
     // thousands of contacts would make slow.
     m_fields->verticalHeader()->setDefaultSectionSize(m_fields->fontMetrics().height() + 8);
+    // Sizes set here, not worked out from the style for each of the
+    // columns: a group of thousands took seconds to show.
+    m_fields->horizontalHeader()->setMinimumSectionSize(60);
+    m_fields->horizontalHeader()->setMaximumSectionSize(1000);
     m_fields->horizontalHeader()->setDefaultSectionSize(190);
     m_fields->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_fields->horizontalHeader()->setStretchLastSection(true);
