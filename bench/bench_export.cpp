@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
         // ticked), after the window re-sorts the list, and from a book
         // never listed before (zdl).
         ContactGroups groups(locale);
-        const ListOptions options{true, false, 0};
+        const ListOptions options{true, false, 0, {}};
         groups.rebuild(book, options);
         OutputListState output;
         const double walk = medianMs(runs,

@@ -109,10 +109,15 @@ int main(int argc, char **argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(QByteArray(argv[i]).toInt());
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--quick")
+            quick = true;
+        else if (const int n = QByteArray(argv[i]).toInt(); n > 0)
+            counts.push_back(n);
+    }
     if (counts.empty())
-        counts = {10000, 100000};
+        counts = quick ? std::vector<int>{10000} : std::vector<int>{10000, 100000};
     for (const int count : counts)
         run(count);
     return 0;

@@ -7,10 +7,13 @@
 #include "book/BookDocument.h"
 #include "book/BookFile.h"
 #include "book/BookState.h"
+#include "book/SearchIndex.h"
 #include "comm/CallLog.h"
 #include "core/Codec.h"
+#include "core/TextFold.h"
 #include "crypt/BookCipher.h"
 #include "crypt/BookCrypt.h"
+#include "exchange/OutputList.h"
 #include "tools/BirthdayList.h"
 #include "tools/Duplicates.h"
 
@@ -45,7 +48,8 @@ int usage()
                "       zdl birthdays BOOK [--today YYYY-MM-DD] [--days N]\n"
                "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n"
                "       zdl calls BOOK\n"
-               "       zdl duplicates BOOK\n",
+               "       zdl duplicates BOOK\n"
+               "       zdl search BOOK WORD...\n",
                stderr);
     std::fputs(ExportUsage, stderr);
     std::fputs(ImportUsage, stderr);
@@ -164,6 +168,32 @@ int birthdaysCommand(const QStringList &args, QTextStream &out)
     const BookCodec codec(BookCodec::detect(book.Book, CodePage::Utf8));
     for (const BirthdayList::Row &row : list.rows())
         out << codec.decode(row.name) << '\t' << row.days << '\t' << row.age << '\t' << row.record << '\n';
+    return 0;
+}
+
+// zdl search BOOK WORD...: the contacts the search box would list for
+// those words, in the list's first order: record number, first name and
+// surname.
+int searchCommand(const QStringList &args, QTextStream &out)
+{
+    Result<BookContent> content = BookFile::read(args[1]);
+    if (!content)
+        return fail(args[1], content.message);
+    warnIfNotWhole(args[1], content.value);
+    if (content.value.encrypted != 0)
+        return fail(args[1], QStringLiteral("the book is encrypted; it cannot be searched"));
+    const std::vector<TEnreg> &book = content.value.records;
+    const BookCodec codec(BookCodec::detect(book, CodePage::Utf8));
+    SearchIndex index;
+    index.setCodec(codec);
+    const std::vector<quint8> matches = index.match(book, searchWords(args.mid(2).join(QLatin1Char(' '))));
+    for (const ListedRow &row : OutputRows::defaultOrder(book, 0)) {
+        if (row.record < 0 || !matches[size_t(row.record)])
+            continue;
+        const TEnreg &r = book[size_t(row.record)];
+        out << row.record << '\t' << codec.decode(r.text(TEnreg::Name)) << ' ' << codec.decode(r.text(TEnreg::Surname))
+            << '\n';
+    }
     return 0;
 }
 
@@ -312,6 +342,8 @@ int main(int argc, char *argv[])
         return duplicatesCommand(args[1], out);
     if (cmd == QLatin1String("calls") && args.size() == 2)
         return callsCommand(args[1], out);
+    if (cmd == QLatin1String("search") && args.size() >= 3)
+        return searchCommand(args, out);
     if (cmd == QLatin1String("copy") && args.size() == 3) {
         Result<BookContent> book = BookFile::read(args[1]);
         if (!book)

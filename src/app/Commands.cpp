@@ -108,17 +108,24 @@ void setNextPreviousShortcuts(const std::function<QAction *(Cmd)> &action, int n
 {
     action(Cmd::FindNext)->setShortcut({});
     action(Cmd::FindPrevious)->setShortcut({});
-    // Two commands on one key would both go deaf; the menus' own key wins,
-    // as it does by default for New (Ctrl+N) and Duplicate (Ctrl+P).
-    const auto assign = [&action](Cmd which, int code) {
-        const QKeySequence key(qtKeyFromShortcutCode(code));
-        if (key.isEmpty())
-            return;
+    // Two commands on one key would both go deaf: a key another command has
+    // stays with it, and Next or Previous takes its own default key instead
+    // (settings written by older versions name Ctrl+N and Ctrl+P, the keys
+    // of New and Duplicate).
+    const auto isFree = [&action](const QKeySequence &key) {
         for (int c = 0; c < int(Cmd::Count); ++c)
             if (action(Cmd(c))->shortcuts().contains(key))
-                return;
-        action(which)->setShortcut(key);
+                return false;
+        return true;
     };
-    assign(Cmd::FindNext, nextCode);
-    assign(Cmd::FindPrevious, previousCode);
+    const auto assign = [&](Cmd which, int code, int fallback) {
+        QKeySequence key(qtKeyFromShortcutCode(code));
+        if (!key.isEmpty() && !isFree(key))
+            key = QKeySequence(qtKeyFromShortcutCode(fallback));
+        if (!key.isEmpty() && isFree(key))
+            action(which)->setShortcut(key);
+    };
+    const Settings defaults;
+    assign(Cmd::FindNext, nextCode, defaults.ShortcutNext);
+    assign(Cmd::FindPrevious, previousCode, defaults.ShortcutPrevious);
 }

@@ -1,5 +1,7 @@
 #include "app/ContactList.h"
 
+#include <QLabel>
+
 #include "settings/Settings.h"
 
 #include "book/BookState.h"
@@ -74,12 +76,53 @@ void ContactList::setColumnCaptions(const QString &firstName, const QString &sur
                          m_model->headerData(ContactListModel::IndexColumn, Qt::Horizontal).toString());
 }
 
+void ContactList::setSearchMatches(std::shared_ptr<const std::vector<quint8>> matches)
+{
+    m_matches = std::move(matches);
+}
+
+void ContactList::setEmptyText(const QString &text)
+{
+    if (!m_empty) {
+        m_empty = new QLabel(viewport());
+        m_empty->setObjectName(QStringLiteral("EmptyText"));
+        m_empty->setAlignment(Qt::AlignCenter);
+        m_empty->setWordWrap(true);
+        m_empty->setAutoFillBackground(true);
+        m_empty->setFrameShape(QFrame::StyledPanel);
+        m_empty->setMargin(8);
+    }
+    m_empty->setText(text);
+    m_empty->setAccessibleName(text);
+    m_empty->setVisible(!text.isEmpty());
+    placeEmptyText();
+}
+
+void ContactList::placeEmptyText()
+{
+    if (!m_empty || !m_empty->isVisible())
+        return;
+    const QRect area = viewport()->rect();
+    const int width = std::max(40, area.width() - 24);
+    const int height = m_empty->heightForWidth(width) > 0 ? m_empty->heightForWidth(width)
+                                                          : m_empty->sizeHint().height();
+    m_empty->setGeometry(area.left() + 12, area.center().y() - height / 2, width, height);
+    m_empty->raise();
+}
+
+void ContactList::resizeEvent(QResizeEvent *e)
+{
+    QTreeView::resizeEvent(e);
+    placeEmptyText();
+}
+
 void ContactList::rebuild(int category)
 {
     ListOptions o;
     o.grouped = m_grouped;
     o.surnameFirst = m_surnameFirst;
     o.category = category;
+    o.include = m_matches;
     m_model->rebuild(o);
     if (!m_preparing) {
         m_preparing = true;

@@ -5,6 +5,9 @@
 
 #include <QTreeView>
 
+#include <memory>
+#include <vector>
+
 #include <vector>
 
 class BookState;
@@ -31,6 +34,13 @@ public:
     explicit ContactList(const BookState &book, QWidget *parent = nullptr);
 
     ContactListModel *contactModel() const { return m_model; }
+
+    // The quick search's matches, used by every rebuild from now on (null:
+    // every contact of the filter).
+    void setSearchMatches(std::shared_ptr<const std::vector<quint8>> matches);
+    bool searching() const { return m_matches != nullptr; }
+    // A line shown over the list while it lists nothing (empty: none).
+    void setEmptyText(const QString &text);
 
     // Grouping by letter and the name order, used by the next rebuild
     // (the header shows the new order from then on).
@@ -115,6 +125,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
@@ -125,8 +136,12 @@ private:
     // Between events, a slice at a time: the keys of the other name order.
     void prepareOtherOrder();
 
+    void placeEmptyText();
+
     const BookState &m_book;
     ContactListModel *m_model;
+    std::shared_ptr<const std::vector<quint8>> m_matches;
+    class QLabel *m_empty = nullptr;
     QMenu *m_popup;
     bool m_preparing = false;
     bool m_grouped = true;

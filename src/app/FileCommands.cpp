@@ -236,6 +236,12 @@ void FileCommands::loadRecentFiles(const IniFile &ini)
     rebuildRecentMenu();
 }
 
+void FileCommands::setRecentMaximum(int max)
+{
+    m_recent.setMax(max);
+    rebuildRecentMenu();
+}
+
 void FileCommands::rebuildRecentMenu()
 {
     for (QAction *a : std::as_const(m_recentActions)) {

@@ -66,6 +66,9 @@ public:
     // The recent books from the settings file, into the File menu.
     void loadRecentFiles(const IniFile &ini);
     const RecentList &recentFiles() const { return m_recent; }
+    // A new maximum of recent books: entries beyond it leave the menu at
+    // once (their keys stay in the settings file until the list is stored).
+    void setRecentMaximum(int max);
     QList<QAction *> recentFileActions() const { return m_recentActions; }
     // The printer and page chosen in Printer setup, kept for printing.
     QPrinter &printer();

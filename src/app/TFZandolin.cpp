@@ -3,6 +3,7 @@
 #include "app/FileCommands.h"
 #include "app/HelpCommands.h"
 #include "app/MainWindowTexts.h"
+#include "app/QuickSearch.h"
 #include "app/RecordCommands.h"
 #include "app/RecordEditing.h"
 #include "app/RecordForm.h"
@@ -11,6 +12,7 @@
 #include "app/TFConfirmUndo.h"
 #include "app/TFDeleteConfirmation.h"
 #include "app/TFExit.h"
+#include "app/TFPreference.h"
 #include "app/TFProperties.h"
 #include "app/WindowSettings.h"
 #include "comm/CommCommands.h"
@@ -23,17 +25,20 @@
 #include "settings/IniFile.h"
 #include "settings/LanguageFiles.h"
 #include "settings/LanguageKeys.h"
+#include "tools/TFFind.h"
 #include "tools/ToolCommands.h"
 #include "ui/Icons.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -158,6 +163,8 @@ void TFZandolin::createCentre()
     m_filter = new QComboBox(m_panel);
     m_filter->setObjectName(QStringLiteral("ICBChoise"));
     m_filter->setIconSize(QSize(16, 16));
+    m_searchBox = new QLineEdit(m_panel);
+    m_searchBox->setObjectName(QStringLiteral("SearchBox"));
     m_list = new ContactList(m_doc.state(), m_panel);
     m_form = new RecordForm(this);
     fillListPopup();
@@ -166,6 +173,7 @@ void TFZandolin::createCentre()
 
     auto *panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
+    panelLayout->addWidget(m_searchBox);
     panelLayout->addWidget(m_list, 1);
     panelLayout->addWidget(m_filter);
 
@@ -243,6 +251,25 @@ void TFZandolin::createControllers()
 {
     m_editing = new RecordEditing(m_doc, m_list, m_form, m_filter, this);
     connect(m_editing, &RecordEditing::stateChanged, this, &TFZandolin::refreshState);
+    m_search = new QuickSearch(
+        m_doc, m_list, m_searchBox,
+        [this] {
+            m_editing->rebuildList();
+            m_editing->clearForm();
+            refreshState();
+        },
+        this);
+    connect(m_search, &QuickSearch::changed, this, &TFZandolin::refreshStatusBar);
+    // The filter picked again: the search counts what the new filter lists.
+    connect(m_filter, &QComboBox::activated, m_search, &QuickSearch::refresh);
+    auto *toSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    connect(toSearch, &QShortcut::activated, this, [this] {
+        if (!m_searchBox->isEnabled())
+            return;
+        m_searchBox->setFocus(Qt::ShortcutFocusReason);
+        m_searchBox->selectAll();
+    });
+    applySearchTexts();
     // Whatever selects a contact (the user, a command, find), the commands
     // and the status bar follow.
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFZandolin::refreshState);
@@ -290,6 +317,7 @@ void TFZandolin::createControllers()
     connect(action(Cmd::Decrypt), &QAction::triggered, m_crypt, &TFCrypt::run);
     connect(action(Cmd::About), &QAction::triggered, m_about, &QDialog::exec);
     connect(action(Cmd::EditCategories), &QAction::triggered, this, &TFZandolin::showCategoryEditor);
+    connect(action(Cmd::Preferences), &QAction::triggered, this, &TFZandolin::showPreferences);
 
     ToolCommands::Context tools{m_doc,
                                 m_settings,
@@ -458,7 +486,10 @@ void TFZandolin::refreshStatusBar()
         state = m_doc.record(sel).Locked ? m_texts.LockCaption : m_texts.UnLockCaption;
     m_panels[0]->setText(state);
     m_panels[1]->setText(m_doc.isModified() ? m_texts.Modified : QString());
-    m_panels[2]->setText(m_texts.ContactText + QString::number(m_doc.count()));
+    if (m_search && m_search->shownCount() >= 0)
+        m_panels[2]->setText(searchText("Count").arg(m_search->shownCount()).arg(m_doc.count()));
+    else
+        m_panels[2]->setText(m_texts.ContactText + QString::number(m_doc.count()));
 }
 
 // ---------------------------------------------------------------- the controllers' windows
@@ -517,6 +548,22 @@ void TFZandolin::LoadLanguage(const QString &language)
 void TFZandolin::applyLanguage(const Texts &texts)
 {
     MainWindowTexts::apply({this, m_toolbar, [this](Cmd c) { return action(c); }, m_list, m_form, m_filter}, texts);
+    applySearchTexts();
+}
+
+QString TFZandolin::searchText(const char *key) const
+{
+    const QString t = m_texts.loaded ? m_texts.text("Search", key) : QString();
+    return t.isEmpty() ? LanguageKeys::defaultText("Search", key) : t;
+}
+
+void TFZandolin::applySearchTexts()
+{
+    if (!m_search)
+        return;
+    m_search->setTexts({searchText("Placeholder"), searchText("Name"), searchText("Encrypted"), searchText("Empty")});
+    if (m_search->active())
+        m_search->refresh();
 }
 
 // ---------------------------------------------------------------- show, close
@@ -622,6 +669,68 @@ void TFZandolin::showCategoryEditor()
     m_catEdit->show();
     m_catEdit->raise();
     m_catEdit->activateWindow();
+}
+
+QString TFZandolin::commandUsing(QKeyCombination key) const
+{
+    const QKeySequence seq(key);
+    const auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    for (int c = 0; c < int(Cmd::Count); ++c)
+        if (Cmd(c) != Cmd::FindNext && Cmd(c) != Cmd::FindPrevious && action(Cmd(c))->shortcuts().contains(seq))
+            return plain(action(Cmd(c))->text());
+    // Ctrl+K goes to the search box.
+    if (seq == QKeySequence(Qt::CTRL | Qt::Key_K))
+        return plain(searchText("Name"));
+    // Alt and a menu's access key opens that menu.
+    for (QAction *menu : menuBar()->actions())
+        if (!menu->text().isEmpty() && QKeySequence::mnemonic(menu->text()) == seq)
+            return plain(menu->text());
+    return {};
+}
+
+void TFZandolin::showPreferences()
+{
+    if (!m_preferences) {
+        const WindowSettings::Widgets widgets{this, m_toolbar, m_splitter, m_list};
+        TFPreference::Context c{m_paths,
+                                m_settings,
+                                m_texts,
+                                m_doc,
+                                m_list,
+                                [this](Cmd c) { return action(c); },
+                                [this](QKeyCombination key) { return commandUsing(key); },
+                                [this](int i) { return m_toolbarSlots[size_t(i)]->isVisible(); },
+                                [this](int i, bool on) { m_toolbarSlots[size_t(i)]->setVisible(on); },
+                                [this](const QString &language) {
+                                    m_help->setHelpLanguage(language);
+                                    m_help->checkHelpFile();
+                                    LoadLanguage(language);
+                                    // The find window takes the new texts as it shows again.
+                                    if (TFFind *find = findWindow(); find && find->isVisible()) {
+                                        find->hide();
+                                        find->show();
+                                    }
+                                },
+                                [this, widgets] {
+                                    WindowSettings::applyDisplay(widgets, m_settings,
+                                                                 QList<QAction *>(m_actions.begin(), m_actions.end()));
+                                },
+                                [this] { return m_files->recentFiles().max(); },
+                                [this](int max) { m_files->setRecentMaximum(max); },
+                                [this] {
+                                    m_editing->rebuildList();
+                                    refreshState();
+                                },
+                                [this] { m_list->sortAllLevels(); },
+                                [this] { refreshState(); },
+                                [this](int context) { m_help->showHelpContext(context); },
+                                QCoreApplication::applicationFilePath()};
+        m_preferences = new TFPreference(std::move(c), this);
+    }
+    // The letter groups open before stay open.
+    const ContactList::ExpandedState expanded = m_list->saveExpandedState();
+    m_preferences->execPreferences();
+    m_list->restoreExpandedState(expanded);
 }
 
 bool TFZandolin::checked(const Status &s)

@@ -41,6 +41,7 @@ class TFCrypt;
 class TFDeleteConfirmation;
 class TFExit;
 class TFFind;
+class TFPreference;
 class TFProperties;
 class ToolCommands;
 class BirthdayList;
@@ -89,7 +90,16 @@ public:
     RecordEditing &editing() const { return *m_editing; }
     // The category editor, made at its first opening.
     class TFCatEdit *categoryEditor() const { return m_catEdit; }
+    // The search box above the list and what it does.
+    class QLineEdit *searchBox() const { return m_searchBox; }
+    class QuickSearch *quickSearch() const { return m_search; }
     void showCategoryEditor();
+    // The quick search's texts, from section "Search" of the language file.
+    QString searchText(const char *key) const;
+    void applySearchTexts();
+    // The preferences, made at their first opening; modal.
+    TFPreference *preferences() const { return m_preferences; }
+    void showPreferences();
     ToolCommands &tools() const { return *m_tools; }
     HelpCommands &help() const { return *m_help; }
     ExportCommands &exportCommands() const { return *m_export; }
@@ -142,6 +152,8 @@ private:
     void applyNewBookCodePage();
     void fillListPopup();
     void applyToolbarVisibility();
+    // The command or menu that answers to a key, Next and Previous aside.
+    QString commandUsing(QKeyCombination key) const;
     void resizeLayout();
     // The enabled state of every command, the form's editability and the
     // three status panels, from the selection, its lock and the book.
@@ -162,6 +174,8 @@ private:
     QToolBar *m_toolbar = nullptr;
     std::array<QAction *, ToolbarButtonCount> m_toolbarSlots{};
     QWidget *m_panel = nullptr;
+    class QLineEdit *m_searchBox = nullptr;
+    class QuickSearch *m_search = nullptr;
     ContactList *m_list = nullptr;
     QComboBox *m_filter = nullptr;
     QSplitter *m_splitter = nullptr;
@@ -178,6 +192,7 @@ private:
     TFCrypt *m_crypt = nullptr;
     RecordEditing *m_editing = nullptr;
     class TFCatEdit *m_catEdit = nullptr;
+    TFPreference *m_preferences = nullptr;
     RecordCommands *m_records = nullptr;
     FileCommands *m_files = nullptr;
     ToolCommands *m_tools = nullptr;

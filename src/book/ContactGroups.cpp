@@ -297,6 +297,8 @@ void ContactGroups::rebuild(const std::vector<TEnreg> &book, const ListOptions &
     for (int i : k.order(n)) {
         if (options.category != 0 && m_categoryOf[size_t(i)] != options.category)
             continue;
+        if (options.include && size_t(i) < options.include->size() && !(*options.include)[size_t(i)])
+            continue;
         if (options.grouped)
             m_groups[m_groupOf[size_t(i)]].push_back(i);
         else

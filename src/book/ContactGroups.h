@@ -13,12 +13,15 @@
 #include <vector>
 
 // What the contact list shows: grouped under letters or flat, which name
-// comes first, and the category filter (0 = every contact).
+// comes first, the category filter (0 = every contact) and the quick
+// search's matches (one byte a record, 0 = left out; none = every contact;
+// a record added after the search was made is listed).
 struct ListOptions
 {
     bool grouped = true;
     bool surnameFirst = false;
     int category = 0;
+    std::shared_ptr<const std::vector<quint8>> include;
 };
 
 // Sort keys of one name field for every record of a book, made once per

@@ -2,68 +2,70 @@
 
 namespace {
 
-// The letters that keep their shape under NFKD, after case folding.
-QStringView spelling(char16_t c)
+// Letters that neither decompose nor fold to plain letters.
+QStringView spelt(char32_t c)
 {
     switch (c) {
-    case u'\u0153': return u"oe"; // œ
-    case u'\u00E6': return u"ae"; // æ
-    case u'\u00DF': return u"ss"; // ß (case folding already makes it "ss")
-    case u'\u00F8': return u"o";  // ø
-    case u'\u0142': return u"l";  // ł
-    case u'\u0111': return u"d";  // đ
-    case u'\u00F0': return u"d";  // ð
-    case u'\u00FE': return u"th"; // þ
-    case u'\u0131': return u"i";  // ı
+    case U'ß':
+    case U'ẞ': return u"ss";
+    case U'œ':
+    case U'Œ': return u"oe";
+    case U'æ':
+    case U'Æ': return u"ae";
+    case U'ø':
+    case U'Ø': return u"o";
+    case U'ł':
+    case U'Ł': return u"l";
+    case U'đ':
+    case U'Đ':
+    case U'ð':
+    case U'Ð': return u"d";
+    case U'þ':
+    case U'Þ': return u"th";
+    case U'ı': return u"i";
     default: return {};
     }
 }
 
-bool isMark(QChar c)
+bool isPlainAscii(QStringView text)
 {
-    switch (c.category()) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing: return true;
-    default: return false;
-    }
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
 }
 
 } // namespace
 
 QString foldForSearch(QStringView text)
 {
-    // Most texts of a book are plain ASCII: lower them in one pass, without
-    // the normalisation's allocations.
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
-        QString out(text.size(), Qt::Uninitialized);
-        QChar *o = out.data();
-        for (QChar c : text) {
-            const char16_t u = c.unicode();
-            *o++ = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
-        }
-        return out;
-    }
-    // Fold first: the capital ligatures ("Œ", "Ø") become the small ones the
-    // table knows, and NFKD then sees the small letters.
-    const QString decomposed = text.toString().toCaseFolded().normalized(QString::NormalizationForm_KD);
+    // Most texts are plain ASCII: lower case is all they need.
+    if (isPlainAscii(text))
+        return text.toString().toLower();
+    const QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
     QString out;
     out.reserve(decomposed.size());
-    for (QChar c : decomposed) {
-        if (isMark(c))
+    for (qsizetype i = 0; i < decomposed.size(); ++i) {
+        char32_t c = decomposed[i].unicode();
+        if (decomposed[i].isHighSurrogate() && i + 1 < decomposed.size() && decomposed[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(decomposed[i], decomposed[i + 1]);
+            ++i;
+        }
+        const QChar::Category cat = QChar::category(c);
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
             continue;
-        if (const QStringView s = spelling(c.unicode()); !s.isEmpty())
+        if (const QStringView s = spelt(c); !s.isEmpty())
             out += s;
         else
-            out += c;
+            out += QStringView(decomposed).mid(c > 0xFFFF ? i - 1 : i, c > 0xFFFF ? 2 : 1);
     }
-    // A compatibility decomposition may bring back capitals ("ℌ" is "H"):
-    // fold once more, which leaves the rest unchanged.
     return out.toCaseFolded();
+}
+
+QStringList searchWords(QStringView text)
+{
+    QStringList words;
+    for (const QString &w : foldForSearch(text.toString().simplified()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words << w;
+    return words;
 }

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
-// A text as searches compare it: without regard to case or accents, so that
-// "elo" is found in "Éloïse" and "MULLER" in "Müller".
-//
-// Case-folded, decomposed (NFKD: "ﬁ" becomes "fi", "²" becomes "2") with
-// every combining mark dropped, and the letters that carry no mark to drop
-// spelt as they are typed on a plain keyboard: "œ" as "oe", "æ" as "ae",
-// "ß" as "ss", "ø" as "o", "ł" as "l", "đ" and "ð" as "d", "þ" as "th",
-// dotless "ı" as "i". Anything else (digits, punctuation, other scripts)
-// stays as it is, folded for case.
+// Texts as the quick search and the duplicate finder compare them: case
+// folded, accents dropped (a letter decomposed, its combining marks left
+// out), and the ligatures and letters that do not decompose spelt out
+// ("œ" as "oe", "ß" as "ss", "ø" as "o", ...). "Éloïse" folds to "eloise",
+// "Müller" and "MULLER" to "muller".
 QString foldForSearch(QStringView text);
+
+// The folded words of a search text, split at blanks; empty words dropped.
+QStringList searchWords(QStringView text);

@@ -61,32 +61,36 @@ QByteArray mimeDescription()
            "</mime-info>\n";
 }
 
-Status associate(const QString &program)
+Status associate(const QString &program, QString *failedStep)
 {
+    const auto fail = [failedStep](const QString &step, const QString &why) {
+        if (failedStep)
+            *failedStep = step;
+        return Status::failure(why);
+    };
     const QString home = dataHome();
     const QString mimeDir = home + QStringLiteral("/mime"), appsDir = home + QStringLiteral("/applications");
     if (!QDir().mkpath(mimeDir + QStringLiteral("/packages")) || !QDir().mkpath(appsDir))
-        return Status::failure(QStringLiteral("Unable to write to %1").arg(home));
+        return fail(home, QStringLiteral("Unable to write to %1").arg(home));
     const QString id = QLatin1String(AppId);
-    if (Status s = WholeFile::save(mimeDir + QStringLiteral("/packages/") + id + QStringLiteral(".xml"),
-                                   mimeDescription());
-        !s)
-        return s;
-    if (Status s = WholeFile::save(appsDir + QLatin1Char('/') + id + QStringLiteral(".desktop"), desktopEntry(program));
-        !s)
-        return s;
+    const QString mimeFile = mimeDir + QStringLiteral("/packages/") + id + QStringLiteral(".xml");
+    if (Status s = WholeFile::save(mimeFile, mimeDescription()); !s)
+        return fail(mimeFile, s.message);
+    const QString desktopFile = appsDir + QLatin1Char('/') + id + QStringLiteral(".desktop");
+    if (Status s = WholeFile::save(desktopFile, desktopEntry(program)); !s)
+        return fail(desktopFile, s.message);
     for (const auto &[tool, args] :
          {std::pair{QStringLiteral("update-mime-database"), QStringList{mimeDir}},
           std::pair{QStringLiteral("update-desktop-database"), QStringList{appsDir}},
           std::pair{QStringLiteral("xdg-mime"),
                     QStringList{QStringLiteral("default"), id + QStringLiteral(".desktop"), QLatin1String(MimeType)}}})
         if (const QString why = run(tool, args); !why.isEmpty())
-            return Status::failure(why);
+            return fail(tool, why);
     // Qt reads the databases it finds: the type must now be ours.
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.zdl"), QMimeDatabase::MatchExtension);
     if (type.name() != QLatin1String(MimeType))
-        return Status::failure(QStringLiteral("the desktop does not know .zdl files as %1 (it says %2)")
-                                   .arg(QLatin1String(MimeType), type.name()));
+        return fail(QStringLiteral("*.zdl"), QStringLiteral("the desktop does not know .zdl files as %1 (it says %2)")
+                                                 .arg(QLatin1String(MimeType), type.name()));
     return Status::success();
 }
 

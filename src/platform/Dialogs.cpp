@@ -125,6 +125,15 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
     return dialog.selectedFiles().first();
 }
 
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    if (hooks().active)
+        hooks().fileDialogStarts << dir;
+    if (!hooks().fileNames.isEmpty())
+        return hooks().fileNames.dequeue();
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
 void beep()
 {
     if (hooks().active)

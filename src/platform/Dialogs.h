@@ -35,6 +35,9 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
 // written. The dialog asks nothing about existing files: callers do.
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
                         const QString &defaultSuffix = {});
+// A folder; empty when the dialog was cancelled. Tests queue the answer
+// with setNextFileName.
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
 
 // The system beep, for "that cannot be done" answers.
 void beep();

@@ -10,6 +10,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -52,6 +54,35 @@ int flagsOf(const Item &item)
 QRectF scaled(const QRectF &r)
 {
     return QRectF(r.x() * Units, r.y() * Units, r.width() * Units, r.height() * Units);
+}
+
+QTextOption wrapOption(const Item &item)
+{
+    QTextOption o(Qt::Alignment(flagsOf(item) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
+// The height a wrapped text takes at `width`, wrapped as it is painted.
+double wrappedHeight(const QFont &font, double width, QString text)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption o;
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(o);
+    const double leading = QFontMetricsF(font).leading();
+    double height = 0;
+    layout.beginLayout();
+    for (int lines = 0;; ++lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        height += (lines > 0 ? std::max(0.0, leading) : 0) + line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 // Drops the blanks an empty variable left behind: at the start and end of a
@@ -228,10 +259,8 @@ private:
             const Item &item = band.items[i];
             if (item.type != Item::Type::Text || !item.wrap || texts[i].isEmpty())
                 continue;
-            const QFontMetricsF fm(fontOf(item));
-            const QRectF r = fm.boundingRect(QRectF(0, 0, item.box.width() * Units, 1e9), flagsOf(item),
-                                             Document::displayed(texts[i]));
-            h = std::max(h, item.box.y() + r.height() / Units);
+            const double height = wrappedHeight(fontOf(item), item.box.width() * Units, Document::displayed(texts[i]));
+            h = std::max(h, item.box.y() + height / Units);
         }
         return h;
     }
@@ -390,7 +419,13 @@ void paintItem(QPainter &painter, const Item &item, const QRectF &box, const QSt
         if (item.frame)
             painter.drawRect(scaled(box));
         painter.setFont(fontOf(item));
-        painter.drawText(scaled(box), flagsOf(item), text);
+        if (item.wrap) {
+            // A word longer than the line (an e-mail address) is broken
+            // where it must, rather than run past the item.
+            painter.drawText(scaled(box), text, wrapOption(item));
+        } else {
+            painter.drawText(scaled(box), flagsOf(item), text);
+        }
         break;
     }
     painter.restore();

@@ -409,6 +409,13 @@ const LanguageKey kKeys[] = {
     {"Preview", "Layout", "Laying out the pages..."},
     {"Preview", "PdfFilter", "PDF files"},
 
+    // ---- the quick search above the contact list
+    {"Search", "Placeholder", "Search every field (Ctrl+K)"},
+    {"Search", "Name", "Search"},
+    {"Search", "Encrypted", "An encrypted book cannot be searched: decrypt it first."},
+    {"Search", "Empty", "No contact matches \"%1\"."},
+    {"Search", "Count", "%1 of %2 contacts shown"},
+
     // ---- read by the print preview for its report designer
     {"Designer", "Caption", "Template designer - %1"},
     {"Designer", "Save", "Save"},
@@ -545,6 +552,23 @@ const LanguageKey kKeys[] = {
     {"Preferences", "BirthdayRemind", "Remind me of upcoming birthdays"},
     {"Preferences", "Birthday1", "Remind me"},
     {"Preferences", "Birthday2", "days before birthday."},
+    {"Preferences", "FPreferences.Pages", "Pages"},
+    {"Preferences", "FPreferences.LSkin", "Skin : "},
+    {"Preferences", "FPreferences.SkinDesktop", "Desktop style"},
+    {"Preferences", "FPreferences.SkinFlat", "Flat"},
+    {"Preferences", "FPreferences.SkinShaded", "Shaded"},
+    {"Preferences", "FPreferences.LPopUpGradient", "PopUp gradient : "},
+    {"Preferences", "FPreferences.Gradient1", "None"},
+    {"Preferences", "FPreferences.Gradient2", "Vertical gradient"},
+    {"Preferences", "FPreferences.Gradient3", "Orizontal gradient"},
+    {"Preferences", "FPreferences.Browse", "Browse..."},
+    {"Preferences", "FPreferences.ChooseFile", "Start-up book"},
+    {"Preferences", "FPreferences.FileFilter", "Zandolin files (*.zdl)"},
+    {"Preferences", "FPreferences.ChooseFolder", "Choose a folder"},
+    {"Preferences", "FPreferences.ShortcutNone", "None"},
+    {"Preferences", "FPreferences.ShortcutUsed", "%1 is already used by \"%2\"."},
+    {"Preferences", "FPreferences.AssociateFailed", "Failed to set data for '%1'"},
+    {"Preferences", "FPreferences.ClearFailed", "Can't clear file, file is open or disk is write protected"},
     // The duplicate finder
     {"Duplicates", "Caption", "Find duplicates"},
     {"Duplicates", "Groups", "&Groups of contacts that look like one person"},

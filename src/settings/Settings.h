@@ -55,8 +55,10 @@ struct Settings
     QString Com2 = QStringLiteral("/dev/ttyS1");
     QString Com3 = QStringLiteral("/dev/ttyS2");
     QString Com4 = QStringLiteral("/dev/ttyS3");
-    int ShortcutPrevious = 16464;
-    int ShortcutNext = 16462;
+    // Ctrl+Up and Ctrl+Down: Ctrl+P and Ctrl+N, which older versions used,
+    // belong to Duplicate and New.
+    int ShortcutPrevious = 0x4026;
+    int ShortcutNext = 0x4028;
     // Display
     int Skin = 0;
     int PopUpGradient = 0;

@@ -211,16 +211,21 @@ void TestToolCommands::nextPreviousKeys()
 {
     Fixture f;
     {
-        // By default Next and Previous would share Ctrl+N and Ctrl+P with New
-        // and Duplicate; the menu commands keep their keys and still work.
+        // Settings of older versions give Next and Previous Ctrl+N and
+        // Ctrl+P, the keys of New and Duplicate: the menu commands keep
+        // their keys and still work, Next and Previous take their defaults.
+        f.writeSettings("[Preferences]\r\nShortcutNext=16462\r\nShortcutPrevious=16464\r\n");
         TFZandolin &w = f.start();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QVERIFY(w.action(Cmd::FindNext)->shortcut().isEmpty());
-        QVERIFY(w.action(Cmd::FindPrevious)->shortcut().isEmpty());
+        QCOMPARE(w.action(Cmd::FindNext)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Down));
+        QCOMPARE(w.action(Cmd::FindPrevious)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Up));
         QSignalSpy news(w.action(Cmd::New), &QAction::triggered);
         QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(news.count(), 1);
+        QSignalSpy nexts(w.action(Cmd::FindNext), &QAction::triggered);
+        QTest::keyClick(w.contactList(), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(nexts.count(), 1);
     }
     // Keys of their own work, with Next and Previous in no menu.
     f.writeSettings("[Preferences]\r\nShortcutNext=8305\r\nShortcutPrevious=8304\r\n"); // Shift+F2, Shift+F1

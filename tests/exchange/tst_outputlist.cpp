@@ -85,7 +85,7 @@ void TestOutputList::rowsOfAList()
     ContactGroups groups(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY(OutputRows::of(groups).empty()); // never built: no rows at all
 
-    groups.rebuild(book, ListOptions{true, false, 0});
+    groups.rebuild(book, ListOptions{true, false, 0, {}});
     const auto ticked = [](int r) { return r == 2 || r == 4; };
     const std::vector<ListedRow> rows = OutputRows::of(groups, ticked);
     // 27 group rows, each before its contacts, and every contact once.
@@ -108,7 +108,7 @@ void TestOutputList::rowsOfAList()
     QCOMPARE(more.back().record, 3);
 
     // A flat list has no group rows.
-    groups.rebuild(book, ListOptions{false, true, 2});
+    groups.rebuild(book, ListOptions{false, true, 2, {}});
     o.build(OutputRows::of(groups), false);
     QCOMPARE(records(o), (std::vector<int>{5, 1})); // surnames first: Nobody, Zed
 }

@@ -185,7 +185,8 @@ void TestSettings::defaultsWithoutFile()
     QCOMPARE(s.FormY, 640);
     QCOMPARE(s.MRUNumber, 4);
     QCOMPARE(s.Storage, 3.0);
-    QCOMPARE(s.ShortcutNext, 16462);
+    QCOMPARE(s.ShortcutNext, 0x4028);     // Ctrl+Down
+    QCOMPARE(s.ShortcutPrevious, 0x4026); // Ctrl+Up
     QCOMPARE(s.loadDir, paths.programDir());
     int shown = 0;
     for (bool b : s.Icones)

@@ -27,6 +27,13 @@ public:
             ::umount2(QFile::encodeName(m_dir).constData(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
+    // Remounts the disk read-only, as a write-protected medium: every write
+    // is refused, even root's.
+    bool makeReadOnly() const
+    {
+        return m_mounted
+               && ::mount(nullptr, QFile::encodeName(m_dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
     // Takes every free byte left.
     void fill() const
     {
