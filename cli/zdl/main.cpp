@@ -15,6 +15,7 @@
 #include "crypt/BookCrypt.h"
 #include "exchange/OutputList.h"
 #include "tools/BirthdayList.h"
+#include "tools/Duplicates.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -47,6 +48,7 @@ int usage()
                "       zdl birthdays BOOK [--today YYYY-MM-DD] [--days N]\n"
                "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n"
                "       zdl calls BOOK\n"
+               "       zdl duplicates BOOK\n"
                "       zdl search BOOK WORD...\n",
                stderr);
     std::fputs(ExportUsage, stderr);
@@ -221,6 +223,29 @@ int callsCommand(const QString &bookPath, QTextStream &out)
     return 0;
 }
 
+// zdl duplicates BOOK: the groups of contacts that look like one person,
+// a group a line: its record numbers, a tab, the strongest link.
+int duplicatesCommand(const QString &path, QTextStream &out)
+{
+    Result<BookContent> content = BookFile::read(path);
+    if (!content)
+        return fail(path, content.message);
+    if (content.value.encrypted != 0)
+        return fail(path, QStringLiteral("the book is encrypted: decrypt it before looking for duplicates"));
+    warnIfNotWhole(path, content.value);
+    const BookCodec codec(BookCodec::detect(content.value.records, CodePage::Utf8));
+    for (const Duplicates::Group &g : Duplicates::find(content.value.records, codec)) {
+        QString line;
+        for (int n : g.records) {
+            if (!line.isEmpty())
+                line += u' ';
+            line += QString::number(n);
+        }
+        out << line << '\t' << Duplicates::reasonWord(g.reason) << '\n';
+    }
+    return 0;
+}
+
 const char *const ConvertUsage = "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n";
 
 int convertCommand(const QStringList &args)
@@ -313,6 +338,8 @@ int main(int argc, char *argv[])
     }
     if (cmd == QLatin1String("convert"))
         return convertCommand(args);
+    if (cmd == QLatin1String("duplicates") && args.size() == 2)
+        return duplicatesCommand(args[1], out);
     if (cmd == QLatin1String("calls") && args.size() == 2)
         return callsCommand(args[1], out);
     if (cmd == QLatin1String("search") && args.size() >= 3)

@@ -87,6 +87,8 @@ const std::array<CommandInfo, size_t(Cmd::Count)> kCommands = {{
     {Cmd::Refresh, "ActionRefresh", "Refresh", "", none, -1, "FZandolin.Refresh", nullptr},
     {Cmd::ExpandAll, "ActionExpand", "Expand all", "", none, -1, "FZandolin.Expand", nullptr},
     {Cmd::CollapseAll, "ActionCollapse", "Collapse all", "", none, -1, "FZandolin.Collapse", nullptr},
+    {Cmd::FindDuplicates, "ActionDuplicates", "Find d&uplicates...", "", ctrlShift(Qt::Key_D), -1,
+     "FZandolin.ActionTools.Duplicates", nullptr},
 }};
 } // namespace
 

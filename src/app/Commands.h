@@ -48,6 +48,7 @@ enum class Cmd {
     Refresh,
     ExpandAll,
     CollapseAll,
+    FindDuplicates,
     Count
 };
 

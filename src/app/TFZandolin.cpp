@@ -123,8 +123,8 @@ void TFZandolin::createMenus()
     menu("ActionEdit", tr("&Edit"),
          {int(C::Add), int(C::Delete), int(C::Duplicate), -1, int(C::Undo), -1, int(C::Find)});
     menu("ActionTools", tr("&Tools"),
-         {int(C::Dial), int(C::Mail), int(C::Web), int(C::Copy), int(C::Write), int(C::Birthdays), -1, int(C::History),
-          int(C::Preferences), -1, int(C::EditCategories)});
+         {int(C::Dial), int(C::Mail), int(C::Web), int(C::Copy), int(C::Write), int(C::Birthdays),
+          int(C::FindDuplicates), -1, int(C::History), int(C::Preferences), -1, int(C::EditCategories)});
     menu("ActionHelp", tr("&Help"), {int(C::HelpIndex), int(C::About), int(C::Support)});
 }
 
@@ -344,6 +344,7 @@ void TFZandolin::createControllers()
     connect(action(Cmd::FindNext), &QAction::triggered, m_tools, &ToolCommands::findNext);
     connect(action(Cmd::FindPrevious), &QAction::triggered, m_tools, &ToolCommands::findPrevious);
     connect(action(Cmd::Birthdays), &QAction::triggered, m_tools, &ToolCommands::showBirthdays);
+    connect(action(Cmd::FindDuplicates), &QAction::triggered, m_tools, &ToolCommands::showDuplicates);
     // Every load builds the reminders anew; a new book has none.
     connect(m_files, &FileCommands::bookLoaded, m_tools, &ToolCommands::scanBirthdays);
     connect(m_files, &FileCommands::bookOpened, m_tools, &ToolCommands::showBirthdaysIfAny);
@@ -424,9 +425,11 @@ void TFZandolin::connectDocument()
         refreshState();
     });
     connect(&m_doc, &BookDocument::recordsInserted, this, [this](int first, int count) {
-        // One new contact waits at the end of the list until the next
-        // rebuild puts it in its place; many are listed by a rebuild.
-        if (count == 1)
+        // One new contact at the end waits at the end of the list until the
+        // next rebuild puts it in its place; many are listed by a rebuild,
+        // and so is one put back among the others, which moves the numbers
+        // every row after it carries.
+        if (count == 1 && first == m_doc.count() - 1)
             m_list->addTopLevelItem(first);
         else
             m_editing->rebuildList();

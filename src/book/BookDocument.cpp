@@ -147,6 +147,18 @@ void BookDocument::deleteRecord(int n)
     emit recordsRemoved(n, 1);
 }
 
+void BookDocument::insertRecord(int n, const TEnreg &r)
+{
+    if (n < 0 || n > count())
+        return;
+    // As for a deletion: whoever shows a record lets go of it before the
+    // records after n move.
+    m_state.EditsLive = false;
+    m_state.Book.insert(m_state.Book.begin() + n, r);
+    changeModified(true);
+    emit recordsInserted(n, 1);
+}
+
 void BookDocument::setRecord(int n, const TEnreg &r)
 {
     if (!isValid(n))

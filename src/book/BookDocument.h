@@ -63,6 +63,10 @@ public:
     void appendRecords(std::vector<TEnreg> records);
     // Removes record n; the records after it move down by one.
     void deleteRecord(int n);
+    // Puts `r` back at record number n (0 to count()); the records from n
+    // on move up by one. The book is modified. Undoing a deletion gives
+    // each contact its number again.
+    void insertRecord(int n, const TEnreg &r);
     // Record n takes `r`'s content (the form's copy, Undo); the book is
     // modified.
     void setRecord(int n, const TEnreg &r);

@@ -17,7 +17,9 @@ QStringView spelt(char32_t c)
     case U'ł':
     case U'Ł': return u"l";
     case U'đ':
-    case U'Đ': return u"d";
+    case U'Đ':
+    case U'ð':
+    case U'Ð': return u"d";
     case U'þ':
     case U'Þ': return u"th";
     case U'ı': return u"i";

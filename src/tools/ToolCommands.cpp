@@ -3,6 +3,7 @@
 #include "book/BookDocument.h"
 #include "settings/Settings.h"
 #include "tools/TFBirthday.h"
+#include "tools/TFDuplicates.h"
 #include "tools/TFFind.h"
 
 #include <QDate>
@@ -17,6 +18,12 @@ ToolCommands::ToolCommands(Context context, QObject *parent) : QObject(parent), 
     m_find = new TFFind(m.doc.state(), std::move(host), m.window);
     m_birthday = new TFBirthday(m.window);
     connect(m_birthday, &TFBirthday::recordChosen, this, &ToolCommands::JBirthdayClick);
+    m_duplicates = new TFDuplicates(m.doc, {[this](int n) { m.selectRecord(n); }}, m.window);
+}
+
+void ToolCommands::showDuplicates()
+{
+    m_duplicates->run();
 }
 
 void ToolCommands::showFind()

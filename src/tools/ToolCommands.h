@@ -11,10 +11,11 @@ class BookDocument;
 class QAction;
 class QWidget;
 class TFBirthday;
+class TFDuplicates;
 class TFFind;
 struct Settings;
 
-// Find, Next and Previous, and the birthday reminders. The windows know
+// Find, Next and Previous, the birthday reminders and the duplicate finder. The windows know
 // nothing of the list: they get the book and a few functions from here.
 class ToolCommands : public QObject
 {
@@ -22,7 +23,7 @@ class ToolCommands : public QObject
 public:
     struct Context
     {
-        const BookDocument &doc;
+        BookDocument &doc; // changed only by the duplicate finder's merges
         const Settings &settings;
         QWidget *window;
         std::function<int()> currentRecord;             // -1 for none
@@ -36,6 +37,7 @@ public:
 
     TFFind *findWindow() const { return m_find; }
     TFBirthday *birthdayWindow() const { return m_birthday; }
+    TFDuplicates *duplicatesWindow() const { return m_duplicates; }
     const BirthdayList &birthdays() const { return m_birthdays; }
 
     // The find window (modeless), and F3 / Next / Previous.
@@ -50,6 +52,8 @@ public:
     // After Open and at start-up: the birthday window, when there is
     // something to remind and the settings ask for it.
     void showBirthdaysIfAny();
+    // The duplicate finder (modal), on the book as it is.
+    void showDuplicates();
     // A row of the birthday window: select that contact when it still exists.
     void JBirthdayClick(int record);
 
@@ -57,5 +61,6 @@ private:
     Context m;
     TFFind *m_find;
     TFBirthday *m_birthday;
+    TFDuplicates *m_duplicates;
     BirthdayList m_birthdays;
 };

@@ -1,6 +1,8 @@
+#include "book/BookDocument.h"
 #include "book/BookFile.h"
 #include "book/BookState.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -65,6 +67,7 @@ class TestBook : public QObject
 private slots:
     void recordSlots();
     void deleteMovesRecordsDown();
+    void insertPutsARecordBackInItsPlace();
     void writeThenReadIsIdentical();
     void spouseBeforeChildrenInFile();
     void emptyBookSize();
@@ -117,6 +120,37 @@ void TestBook::deleteMovesRecordsDown()
     QCOMPARE(b.BookCount(), 1);
     b.clear();
     QCOMPARE(b.BookCount(), 0);
+}
+
+void TestBook::insertPutsARecordBackInItsPlace()
+{
+    BookDocument doc;
+    std::vector<TEnreg> records(3);
+    for (int i = 0; i < 3; ++i)
+        records[size_t(i)].setText(TEnreg::Name, QByteArray::number(i));
+    doc.replaceAll(records, 0);
+    doc.setEditsLive(true);
+    QSignalSpy inserted(&doc, &BookDocument::recordsInserted);
+    const TEnreg second = doc.record(1);
+    doc.deleteRecord(1);
+    QVERIFY(doc.isModified());
+    doc.setModified(false);
+    doc.setEditsLive(true);
+    doc.insertRecord(1, second);
+    QVERIFY(doc.records() == records);
+    QVERIFY(doc.isModified());
+    // The form lets go of its record before the ones after it move.
+    QVERIFY(!doc.state().EditsLive);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted[0], (QList<QVariant>{1, 1}));
+    // At the end, as an append; out of range, nothing.
+    doc.insertRecord(3, second);
+    QCOMPARE(doc.count(), 4);
+    QCOMPARE(doc.record(3).text(TEnreg::Name), QByteArrayView("1"));
+    doc.insertRecord(5, second);
+    doc.insertRecord(-1, second);
+    QCOMPARE(doc.count(), 4);
+    QCOMPARE(inserted.size(), 2);
 }
 
 void TestBook::writeThenReadIsIdentical()

@@ -192,12 +192,13 @@ void TestLanguage::accessKeysAreUniqueWithinEachMenu_data()
     const QString mw = QStringLiteral("Main Window");
     const QStringList menuBar = {"FZandolin.ActionFile", "FZandolin.ActionEdit", "FZandolin.ActionTools",
                                  "FZandolin.ActionHelp"};
-    const QStringList tools = {"FZandolin.ActionTools.Dial",    "FZandolin.ActionTools.Mail",
-                               "FZandolin.ActionTools.Web",     "FZandolin.ActionTools.Copy",
-                               "FZandolin.ActionTools.Write",   "FZandolin.Birthday",
-                               "FZandolin.ActionTools.History", "FZandolin.ActionTools.Preferences",
-                               "FZandolin.ActionTools.Category"};
+    const QStringList tools = {"FZandolin.ActionTools.Dial",     "FZandolin.ActionTools.Mail",
+                               "FZandolin.ActionTools.Web",      "FZandolin.ActionTools.Copy",
+                               "FZandolin.ActionTools.Write",    "FZandolin.Birthday",
+                               "FZandolin.ActionTools.History",  "FZandolin.ActionTools.Preferences",
+                               "FZandolin.ActionTools.Category", "FZandolin.ActionTools.Duplicates"};
     const QStringList help = {"FZandolin.ActionHelp.Index", "FZandolin.ActionHelp.About", "FZandolin.ActionHelp.Web"};
+    const QStringList duplicates = {"Groups", "Keep", "Fields", "Merge", "Undo"};
     const QStringList editorPopUp = {"Export.PopUp1", "Export.PopUp2", "Export.PopUp3",
                                      "Export.PopUp4", "Export.PopUp5", "Export.PopUp6"};
     for (const char *language : {"English", "French"}) {
@@ -206,6 +207,7 @@ void TestLanguage::accessKeysAreUniqueWithinEachMenu_data()
         QTest::addRow("%s Tools", language) << file << mw << tools;
         QTest::addRow("%s Help", language) << file << mw << help;
         QTest::addRow("%s template editor pop-up", language) << file << QStringLiteral("Export") << editorPopUp;
+        QTest::addRow("%s duplicate finder", language) << file << QStringLiteral("Duplicates") << duplicates;
     }
 }
 
