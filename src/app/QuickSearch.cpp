@@ -25,9 +25,20 @@ QuickSearch::QuickSearch(BookDocument &doc, ContactList *list, QLineEdit *box, s
     connect(m_box, &QLineEdit::textChanged, this, &QuickSearch::run);
     // The folded texts follow the book: only what changed is folded again.
     connect(&m_doc, &BookDocument::reset, this, [this] {
+        // Another book: the words typed for the last one filter nothing of
+        // it. The list is rebuilt for the new book right after.
+        {
+            const QSignalBlocker quiet(m_box);
+            m_box->clear();
+        }
+        m_list->setSearchMatches(nullptr);
+        m_list->setEmptyText(QString());
+        m_lastMatches.reset();
+        m_shown = -1;
         m_index.setCodec(m_doc.codec());
         updateEnabled();
         prepareLater();
+        emit changed();
     });
     connect(&m_doc, &BookDocument::recordChanged, this, [this](int n) { m_index.recordChanged(n); });
     connect(&m_doc, &BookDocument::recordsInserted, this,

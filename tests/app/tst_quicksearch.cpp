@@ -114,6 +114,22 @@ private slots:
         QCOMPARE(listed(w), std::vector<int>({4}));
     }
 
+    // Another book opened while the box holds words lists all its contacts:
+    // the words of the last book do not filter the next one.
+    void anotherBookStartsUnsearched()
+    {
+        Fixture f;
+        TFZandolin &w = f.start({f.writeBook(QStringLiteral("b.zdl"), people())});
+        QTest::keyClicks(w.searchBox(), QStringLiteral("lyon"));
+        QCOMPARE(listed(w), std::vector<int>({0, 2}));
+        const QString other = f.writeBook(QStringLiteral("c.zdl"), {contact("Ada", "X"), contact("Bo", "Y"),
+                                                                    contact("Cy", "Z"), contact("Di", "W")});
+        QVERIFY(w.fileCommands().loadBook(other));
+        QVERIFY(w.searchBox()->text().isEmpty());
+        QCOMPARE(listed(w).size(), size_t(4));
+        QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("Contacts: 4"));
+    }
+
     void encryptedBookCannotBeSearched()
     {
         Fixture f;
