@@ -40,6 +40,35 @@ double medianMs(int runs, F f)
         runs, [] {}, f);
 }
 
+// Median time in milliseconds of reading a file whole: the plain operation
+// the benchmarks' figures are measured against on a noisy machine.
+inline double plainReadMs(const QString &path, int runs = 3)
+{
+    return medianMs(runs, [&] {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        volatile qsizetype s = in.readAll().size();
+        (void)s;
+    });
+}
+
+// The book sizes a benchmark runs: the counts on its command line, else
+// `quick` when --quick is given, else `full`. Other arguments are passed over.
+inline std::vector<int> benchCounts(int argc, char **argv, std::vector<int> quick, std::vector<int> full)
+{
+    std::vector<int> counts;
+    bool isQuick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--quick")
+            isQuick = true;
+        else if (const int n = QByteArray(argv[i]).toInt(); n > 0)
+            counts.push_back(n);
+    }
+    if (counts.empty())
+        counts = isQuick ? std::move(quick) : std::move(full);
+    return counts;
+}
+
 // High-water resident memory of this process in kB, from the kernel.
 inline long peakResidentKb()
 {

@@ -33,12 +33,7 @@ int main(int argc, char *argv[])
         return 1;
     const BookCodec codec(BookCodec::detect(book, CodePage::Utf8));
 
-    const double readMs = medianMs(runs, [&] {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        volatile qsizetype s = in.readAll().size();
-        (void)s;
-    });
+    const double readMs = plainReadMs(path, runs);
     std::vector<Duplicates::Group> groups;
     const double findMs = medianMs(runs, [&] { groups = Duplicates::find(book, codec); });
     size_t grouped = 0, largest = 0;

@@ -31,16 +31,6 @@
 
 namespace {
 
-double plainRead(const QString &path, int runs)
-{
-    return medianMs(runs, [&] {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        volatile qsizetype s = in.readAll().size();
-        (void)s;
-    });
-}
-
 double plainWrite(const QString &path, const QByteArray &bytes, int runs)
 {
     return medianMs(runs, [&] {
@@ -100,7 +90,7 @@ int main(int argc, char *argv[])
     const QByteArray csv = csvOf(book);
     WholeFile::save(csvPath, csv);
     std::printf("CSV: %d lines, 10 fields, %.1f MB, UTF-8\n", count, double(csv.size()) / (1 << 20));
-    const double read = plainRead(csvPath, runs);
+    const double read = plainReadMs(csvPath, runs);
     int shown = 0;
     const double preview = medianMs(runs, [&] {
         Result<CsvImport::Source> src = CsvImport::load(csvPath);
@@ -152,7 +142,7 @@ int main(int argc, char *argv[])
                   + "@example.org ::: b@example.org\"\r\n";
     const QString layoutPath = dir.filePath(QStringLiteral("layout.csv"));
     WholeFile::save(layoutPath, layout);
-    const double layoutRead = plainRead(layoutPath, runs);
+    const double layoutRead = plainReadMs(layoutPath, runs);
     int toNotes = 0;
     const double byHeadings = medianMs(runs, [&] {
         Result<CsvImport::Source> s = CsvImport::load(layoutPath);
@@ -184,7 +174,7 @@ int main(int argc, char *argv[])
         (void)s;
     });
     row("  building the text alone, in memory", build, "plain write+fsync", write, "");
-    const double vread = plainRead(vcfPath, runs);
+    const double vread = plainReadMs(vcfPath, runs);
     size_t cards = 0;
     const double importVcf = medianMs(runs, [&] {
         BookDocument target;

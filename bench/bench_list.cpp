@@ -242,18 +242,7 @@ int main(int argc, char **argv)
                                       : QLocale(QString::fromLatin1(loc)));
     if (argc == 3 && QByteArray(argv[1]) == "--open")
         return openOnce(QString::fromLocal8Bit(argv[2]));
-    std::vector<int> counts;
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--quick")
-            quick = true;
-        else if (const int n = QByteArray(argv[i]).toInt(); n > 0)
-            counts.push_back(n);
-    }
-    if (counts.empty())
-        counts = quick ? std::vector<int>{100000} : std::vector<int>{100000, 1000000};
-    for (int c : counts)
-        if (c > 0)
-            run(c, argc, argv);
+    for (int c : benchCounts(argc, argv, {100000}, {100000, 1000000}))
+        run(c, argc, argv);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -75,12 +76,8 @@ void run(int count)
     // The plain operations the figures are measured against on this
     // (noisy) machine: reading the book file whole, and writing the PDF's
     // bytes to a file.
-    t.restart();
-    QFile in(book);
-    in.open(QIODevice::ReadOnly);
-    const qint64 bookBytes = in.readAll().size();
-    in.close();
-    const double readMs = std::max(msSince(t), 0.001);
+    const qint64 bookBytes = QFileInfo(book).size();
+    const double readMs = std::max(plainReadMs(book), 0.001);
     t.restart();
     QFile out(dir.filePath(QStringLiteral("plain.pdf")));
     out.open(QIODevice::WriteOnly);
@@ -108,17 +105,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    std::vector<int> counts;
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--quick")
-            quick = true;
-        else if (const int n = QByteArray(argv[i]).toInt(); n > 0)
-            counts.push_back(n);
-    }
-    if (counts.empty())
-        counts = quick ? std::vector<int>{10000} : std::vector<int>{10000, 100000};
-    for (const int count : counts)
+    for (const int count : benchCounts(argc, argv, {10000}, {10000, 100000}))
         run(count);
     return 0;
 }

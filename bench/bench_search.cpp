@@ -14,7 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -51,15 +51,10 @@ void run(int count)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(book));
         return;
     }
-    // The plain operation the figures are measured against: reading the
-    // book file whole.
+    const qint64 bytes = QFileInfo(book).size();
+    const double readMs = std::max(plainReadMs(book), 0.001);
     QElapsedTimer t;
     t.start();
-    QFile in(book);
-    in.open(QIODevice::ReadOnly);
-    const qint64 bytes = in.readAll().size();
-    in.close();
-    const double readMs = std::max(msSince(t), 0.001);
 
     TFZandolin w(AppPaths(dir.path(), QStringLiteral("zandolin")), {});
     w.resize(1000, 700);
@@ -103,17 +98,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    std::vector<int> counts;
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--quick")
-            quick = true;
-        else if (const int n = QByteArray(argv[i]).toInt(); n > 0)
-            counts.push_back(n);
-    }
-    if (counts.empty())
-        counts = quick ? std::vector<int>{100000} : std::vector<int>{100000, 1000000};
-    for (const int count : counts)
+    for (const int count : benchCounts(argc, argv, {100000}, {100000, 1000000}))
         run(count);
     return 0;
 }

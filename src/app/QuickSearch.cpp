@@ -61,7 +61,9 @@ QuickSearch::QuickSearch(BookDocument &doc, ContactList *list, QLineEdit *box, s
 
 void QuickSearch::prepareLater()
 {
-    if (m_preparing || m_doc.isEncrypted())
+    // Nothing is folded before the user first goes to the box: a book
+    // opened and never searched costs no time and no memory.
+    if (!m_wanted || m_preparing || m_doc.isEncrypted())
         return;
     m_preparing = true;
     QTimer::singleShot(0, this, &QuickSearch::prepareSlice);
@@ -158,6 +160,10 @@ void QuickSearch::run()
 
 bool QuickSearch::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_box && event->type() == QEvent::FocusIn && !m_wanted) {
+        m_wanted = true;
+        prepareLater();
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

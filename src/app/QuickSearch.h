@@ -51,8 +51,8 @@ protected:
 private:
     void run();
     void updateEnabled();
-    // Between events, a slice at a time: the folded texts of a book just
-    // opened, ready before the first keystroke.
+    // Between events, a slice at a time, once the box has had the focus:
+    // the folded texts of the book, ready before the first keystroke.
     void prepareLater();
     void prepareSlice();
 
@@ -64,6 +64,7 @@ private:
     Texts m_texts;
     int m_shown = -1;
     bool m_preparing = false;
+    bool m_wanted = false; // the box has had the focus: fold ahead from now on
     // The last search: what it looked for, at which generation of the
     // folded texts, and what it found.
     QStringList m_lastWords;

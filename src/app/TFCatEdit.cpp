@@ -346,53 +346,43 @@ void TFCatEdit::add()
     m_name->selectAll();
 }
 
-bool TFCatEdit::warnOtherBooks()
+void TFCatEdit::warnOtherBooks()
 {
     // The table is every book's, the renumbering only the open one's.
     if (!m_warned) {
         m_warned = true;
         Dialogs::information(this, m_title, m_otherBooks);
     }
-    return true;
 }
 
-void TFCatEdit::renumber(const std::function<qint32(qint32)> &map)
+void TFCatEdit::swapWith(int p, int q)
 {
-    m.doc.remapCategories(map);
+    // Names and pictures change places, icon indexes stay; the contacts of
+    // the open book follow their category.
+    warnOtherBooks();
+    std::vector<CategoryTable::Entry> entries = m_work.entries();
+    std::swap(entries[size_t(p)].name, entries[size_t(q)].name);
+    m_work.setEntries(std::move(entries));
+    if (p < m_images.size() && q < m_images.size())
+        m_images.swapItemsAt(p, q);
+    m.doc.remapCategories([p, q](qint32 c) { return c == p ? q : c == q ? p : c; });
+    rebuild();
+    m_list->setCurrentRow(q - 1);
+    select(q - 1);
 }
 
 void TFCatEdit::moveUp()
 {
     const int p = selectedPosition();
-    if (p <= 1 || p >= m_work.count())
-        return;
-    warnOtherBooks();
-    std::vector<CategoryTable::Entry> entries = m_work.entries();
-    std::swap(entries[size_t(p - 1)].name, entries[size_t(p)].name);
-    m_work.setEntries(std::move(entries));
-    if (p < m_images.size())
-        m_images.move(p, p - 1);
-    renumber([p](qint32 c) { return c == p ? p - 1 : c == p - 1 ? p : c; });
-    rebuild();
-    m_list->setCurrentRow(p - 2);
-    select(p - 2);
+    if (p > 1 && p < m_work.count())
+        swapWith(p, p - 1);
 }
 
 void TFCatEdit::moveDown()
 {
     const int p = selectedPosition();
-    if (p < 1 || p >= m_work.count() - 1)
-        return;
-    warnOtherBooks();
-    std::vector<CategoryTable::Entry> entries = m_work.entries();
-    std::swap(entries[size_t(p)].name, entries[size_t(p + 1)].name);
-    m_work.setEntries(std::move(entries));
-    if (p + 1 < m_images.size())
-        m_images.move(p, p + 1);
-    renumber([p](qint32 c) { return c == p ? p + 1 : c == p + 1 ? p : c; });
-    rebuild();
-    m_list->setCurrentRow(p);
-    select(p);
+    if (p >= 1 && p < m_work.count() - 1)
+        swapWith(p, p + 1);
 }
 
 void TFCatEdit::deleteCategory()
@@ -412,7 +402,7 @@ void TFCatEdit::deleteCategory()
     }
     entries.pop_back();
     m_work.setEntries(std::move(entries));
-    renumber([p](qint32 c) { return c > p ? c - 1 : c == p ? 0 : c; });
+    m.doc.remapCategories([p](qint32 c) { return c > p ? c - 1 : c == p ? 0 : c; });
     {
         const QSignalBlocker quiet(m_list);
         m_list->setCurrentRow(-1);

@@ -88,10 +88,11 @@ public slots:
 
 private:
     void rebuild();
-    void renumber(const std::function<qint32(qint32)> &map);
+    // Positions p and q (next to each other) change places.
+    void swapWith(int p, int q);
     void showIcon(int position);
     void clearSelectionView();
-    bool warnOtherBooks();
+    void warnOtherBooks();
     int selectedPosition() const;
 
     Context m;

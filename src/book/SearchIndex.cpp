@@ -50,11 +50,6 @@ void SearchIndex::recordsRemoved(int first, int count)
     m_ready.erase(m_ready.begin() + first, m_ready.begin() + first + count);
 }
 
-QString SearchIndex::foldedText(const TEnreg &r, const BookCodec &codec)
-{
-    return QString::fromUtf8(foldedBytes(r, codec));
-}
-
 QByteArray SearchIndex::foldedBytes(const TEnreg &r, const BookCodec &codec)
 {
     QByteArray all;

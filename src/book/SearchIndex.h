@@ -39,7 +39,6 @@ public:
 
     // The folded texts of one record, fields separated by a character no
     // folded text holds, so that no word is found across two fields.
-    static QString foldedText(const TEnreg &r, const BookCodec &codec);
     static QByteArray foldedBytes(const TEnreg &r, const BookCodec &codec);
 
 private:
