@@ -3,6 +3,7 @@
 #include "core/FileErrors.h"
 #include "core/WholeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -133,6 +134,13 @@ Result<Content> read(const QString &path)
 Status append(const QString &path, const TLog &entry)
 {
     const QByteArray bytes = encode(entry);
+    // Only a regular file (a pipe would hold the program), and never past
+    // what the reader takes back.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return Status::failure(QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(path)));
+    else if (info.exists() && info.size() + bytes.size() > MaxFileBytes)
+        return Status::failure(
+            QStringLiteral("%1 is full: clear the call history").arg(QDir::toNativeSeparators(path)));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return Status::failure(FileErrors::forDevice(f, errno));

@@ -4,6 +4,7 @@
 #include "book/BookDocument.h"
 #include "comm/AddressLayouts.h"
 #include "comm/CallLog.h"
+#include "comm/TDialer.h"
 #include "comm/TFHistory.h"
 #include "comm/TFLinks.h"
 #include "comm/TFPasteCopy.h"
@@ -19,6 +20,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStandardPaths>
@@ -143,11 +145,30 @@ void CommCommands::dial(int kind)
     showDial(kind != 0);
 }
 
+QString CommCommands::numberOf(const QString &logged)
+{
+    // The log keeps the dial box's text: a label padded to 16 characters and
+    // the number, or a number typed whole. The number is what follows the
+    // last character no dial string holds (a label's letters, its colon),
+    // so neither a typed number nor a long label loses or gains a digit.
+    const QString trimmed = logged.trimmed();
+    if (TDialer::isDialString(trimmed))
+        return trimmed;
+    qsizetype from = trimmed.size();
+    while (from > 0) {
+        const QChar c = trimmed[from - 1];
+        if (!(c.isDigit() || QStringView(u" +*#,()-/.").contains(c)))
+            break;
+        --from;
+    }
+    return trimmed.mid(from).trimmed();
+}
+
 void CommCommands::dialAgain(const QByteArray &name, const QByteArray &surname, const QByteArray &numberText)
 {
     const BookCodec codec = m.doc.codec();
     const QString text = codec.decode(numberText);
-    TFdial::Item item{text, text.mid(16)};
+    TFdial::Item item{text, numberOf(text)};
     TFdial::Contact who{name, surname, logPath(), [codec](const QString &t) { return codec.encode(t); }};
     TFdial *d = dialDialog();
     if (!d->FormShow({item}, who))
@@ -333,7 +354,11 @@ void CommCommands::TBWriteClick()
     base.replace(QLatin1Char('/'), QLatin1Char('-'));
     if (base.trimmed().isEmpty() || base.startsWith(QLatin1Char('.')))
         base.prepend(QStringLiteral("Letter "));
-    const QString name = QDir(folder).filePath(base + QStringLiteral(".txt"));
+    // An earlier letter of the same name (the same second, or a translation
+    // without the date) is never emptied: the new one takes a number.
+    QString name = QDir(folder).filePath(base + QStringLiteral(".txt"));
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = QDir(folder).filePath(QStringLiteral("%1 (%2).txt").arg(base).arg(n));
     if (const Status s = WholeFile::save(name, QByteArray()); !s) {
         Dialogs::error(m.window, s.message);
         return;

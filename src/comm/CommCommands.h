@@ -44,6 +44,8 @@ public:
     // 15 one field, modal. While a call runs, the dialog only comes forward.
     void dial(int kind);
     // Dial again from the call history: that entry's number text and names.
+    // The number to dial in a call log's number text.
+    static QString numberOf(const QString &logged);
     void dialAgain(const QByteArray &name, const QByteArray &surname, const QByteArray &numberText);
     // Call history: the book's log in date groups, modal; Close prunes it.
     void TBHistoryClick();

@@ -33,7 +33,9 @@ QString run(const QString &program, const QStringList &args)
 QByteArray desktopEntry(const QString &program)
 {
     QString exec = program;
-    exec.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    exec.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('"'), QLatin1String("\\\""))
+        .replace(QLatin1Char('%'), QLatin1String("%%"));
     return QByteArray("[Desktop Entry]\n"
                       "Type=Application\n"
                       "Name=Zandolin\n"

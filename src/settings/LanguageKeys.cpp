@@ -585,6 +585,7 @@ const LanguageKey kKeys[] = {
     {"Duplicates", "Filled", "Also taken from the others: %1."},
     {"Duplicates", "FilledName", "Fields taken from the others"},
     {"Duplicates", "Locked", "A contact of this group is locked: unlock it to merge the group."},
+    {"Duplicates", "CannotMerge", "The book changed since the group was found: look for duplicates again."},
     {"Duplicates", "LockedName", "Locked contact"},
     {"Duplicates", "Merge", "&Merge"},
     {"Duplicates", "Undo", "&Undo merge"},

@@ -503,7 +503,9 @@ bool TFDuplicates::mergeCurrent()
     const Duplicates::Outcome outcome = Duplicates::apply(m_doc, plan, &applied);
     m_busy = false;
     if (outcome != Duplicates::Outcome::Done) {
-        Dialogs::error(this, outcome == Duplicates::Outcome::Locked ? text("Locked") : text("Encrypted"));
+        Dialogs::error(this, outcome == Duplicates::Outcome::Locked      ? text("Locked")
+                             : outcome == Duplicates::Outcome::Encrypted ? text("Encrypted")
+                                                                         : text("CannotMerge"));
         refresh();
         return false;
     }

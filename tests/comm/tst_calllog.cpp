@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -143,6 +144,19 @@ void TestCallLog::appendsAndNeverLosesEarlierEntries()
     QCOMPARE(CallLog::read(path).value.entries.size(), size_t(1));
     QVERIFY(CallLog::rewrite(path, {}));
     QCOMPARE(QFileInfo(path).size(), qint64(0));
+
+    // A log as large as the reader takes grows no more: it could never be
+    // read again. A pipe of the log's name is refused, not waited on.
+    {
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(CallLog::MaxFileBytes - 8));
+    }
+    QVERIFY(!CallLog::append(path, call("Dee", 46002.0)));
+    QCOMPARE(QFileInfo(path).size(), CallLog::MaxFileBytes - 8);
+    const QString pipe = CallLog::pathFor(dir.filePath(QStringLiteral("piped.zdl")));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(!CallLog::append(pipe, call("Eve", 46002.0)));
 }
 
 void TestCallLog::groups_data()

@@ -65,6 +65,8 @@ class TestDialDialog : public QObject
     Q_OBJECT
 private slots:
     void itemsArePaddedLabelAndNumber();
+    void dialAgainTakesTheLoggedNumber_data();
+    void dialAgainTakesTheLoggedNumber();
     void oneFieldOpensModal();
     void dialOkHangOnLogsTheCall();
     void closeDuringACallLogsNothing();
@@ -73,6 +75,29 @@ private slots:
     void failedDialSaysWhy();
     void emptyNumberIsRefused();
 };
+
+void TestDialDialog::dialAgainTakesTheLoggedNumber_data()
+{
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("label and number") << "Mobile:         06 11 22 33 44"
+                                      << "06 11 22 33 44";
+    QTest::newRow("typed whole") << "0611223344"
+                                 << "0611223344";
+    QTest::newRow("typed, international") << "+33 (0)6 11-22.33/44"
+                                          << "+33 (0)6 11-22.33/44";
+    QTest::newRow("label of 16 and more") << "Assistant's phone:0142"
+                                          << "0142";
+    QTest::newRow("no number") << "Mobile:"
+                               << "";
+}
+
+void TestDialDialog::dialAgainTakesTheLoggedNumber()
+{
+    QFETCH(QString, logged);
+    QFETCH(QString, number);
+    QCOMPARE(CommCommands::numberOf(logged), number);
+}
 
 void TestDialDialog::itemsArePaddedLabelAndNumber()
 {
