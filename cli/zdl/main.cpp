@@ -38,6 +38,8 @@ using Cli::sameFile;
 
 namespace {
 
+const char *const ConvertUsage = "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n";
+
 int usage()
 {
     std::fputs("usage: zdl info BOOK\n"
@@ -45,9 +47,10 @@ int usage()
                "       zdl copy IN OUT\n"
                "       zdl encrypt BOOK OUT    (passphrase: first line of standard input)\n"
                "       zdl decrypt BOOK OUT    (passphrase: first line of standard input)\n"
-               "       zdl birthdays BOOK [--today YYYY-MM-DD] [--days N]\n"
-               "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n"
-               "       zdl calls BOOK\n"
+               "       zdl birthdays BOOK [--today YYYY-MM-DD] [--days N]\n",
+               stderr);
+    std::fputs(ConvertUsage, stderr);
+    std::fputs("       zdl calls BOOK\n"
                "       zdl duplicates BOOK\n"
                "       zdl search BOOK WORD...\n",
                stderr);
@@ -197,8 +200,6 @@ int searchCommand(const QStringList &args, QTextStream &out)
     return 0;
 }
 
-// zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]: every text of
-// the book in another code page, as the window converts a book.
 // zdl calls BOOK: the book's call log, a call a line in file order.
 int callsCommand(const QString &bookPath, QTextStream &out)
 {
@@ -246,8 +247,8 @@ int duplicatesCommand(const QString &path, QTextStream &out)
     return 0;
 }
 
-const char *const ConvertUsage = "       zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]\n";
-
+// zdl convert BOOK OUT --to utf-8|windows-1252 [--replace]: every text of
+// the book in another code page, as the window converts a book.
 int convertCommand(const QStringList &args)
 {
     QStringList positional;
